@@ -1,0 +1,23 @@
+#pragma once
+// The korvant program as a function, so that tests and fuzzers run it
+// in-process with the console as streams.
+
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace korvant {
+
+struct KorvantOptions {
+  // The printer behind the device name PRN: the first of these that opens
+  // for writing.
+  std::vector<std::string> printerDevices = {"/dev/usb/lp0", "/dev/lp0"};
+};
+
+// Runs the dialogue and the analysis. Returns the exit status: 0 normal end,
+// 1 a stop for insufficient branch data, 2 an input, open or write error.
+int runKorvant(std::istream& console_in, std::ostream& console_out, std::ostream& console_err,
+               const KorvantOptions& options = {});
+
+}  // namespace korvant
