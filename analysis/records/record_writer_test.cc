@@ -1,0 +1,52 @@
+#include "record_writer.h"
+
+#include <gtest/gtest.h>
+
+namespace korvant {
+namespace {
+
+TEST(RecordWriter, ValuesRunningOutEndTheRecordAfterTheLiteralText) {
+  static const Layout dat2(R"(" DAT2;",I3,12(";",F10.3))");
+  EXPECT_EQ(formatRecords(dat2, {4, 0.0f, 1.104f, 1.0f, 0.035f, 0.0f, 13.2f}),
+            " DAT2;  4;      .000;     1.104;     1.000;      .035;      .000;    13.200;\n");
+  static const Layout fs2(R"(" FS-2;",I3,5(";",F16.6))");
+  EXPECT_EQ(formatRecords(fs2, {3, 2.5f, 0.04125f, 24.2424242f}),
+            " FS-2;  3;        2.500000;         .041250;       24.242420;\n");
+}
+
+TEST(RecordWriter, GroupUsedUpExactlyEndsWithTheLastField) {
+  static const Layout hfs2(R"(" HFS2;",I3,7(";",F10.3))");
+  EXPECT_EQ(formatRecords(hfs2, {1, 5.0f, 0.231f, -1.048f, 12.5f, 13.414f, 117.725f, 104.625f}),
+            " HFS2;  1;     5.000;      .231;    -1.048;    12.500;    13.414;   117.725;   104.625\n");
+  static const Layout total(R"(" HFS2;",I3,";97;suma;",7(";",F10.3))");
+  EXPECT_EQ(formatRecords(total, {1, 25.0f, 26.829f, 235.45f, 209.25f}),
+            " HFS2;  1;97;suma;;    25.000;    26.829;   235.450;   209.250;\n");
+}
+
+TEST(RecordWriter, TextBlanksTabsAndSlash) {
+  static const Layout layout(R"(" ",A36," ",A3/"x",3X,"y",T2,"Z",T8,A2)");
+  EXPECT_EQ(formatRecords(layout, {"KORVANT", "ab", "cd"}),
+            "                              KORVANT  ab\nxZ  y  cd\n");
+  static const Layout skips(R"L(3X,11(I4,6X),"Y(1,I)")L");
+  EXPECT_EQ(formatRecords(skips, {-90, -80}), "    -90       -80\n");
+}
+
+TEST(RecordWriter, RepeatedSingleItemAndNoValues) {
+  static const Layout plot(R"(1X,I4,5A1,1X,1PE12.5)");
+  EXPECT_EQ(formatRecords(plot, {10, "+", "-", "-", "-", "+", 0.0f}), "   10+---+  0.00000E+00\n");
+  static const Layout literal(R"(" FS-1;i;ARM;Y Siemens;Z ohm")");
+  EXPECT_EQ(formatRecords(literal, {}), " FS-1;i;ARM;Y Siemens;Z ohm\n");
+  static const Layout empty("");
+  EXPECT_EQ(formatRecords(empty, {}), "\n");
+}
+
+TEST(RecordWriter, MismatchesAndExtraValuesAreProgrammingErrors) {
+  static const Layout layout(R"(I3,F10.3)");
+  EXPECT_THROW(formatRecords(layout, {1.0f}), std::invalid_argument);
+  EXPECT_THROW(formatRecords(layout, {1, 2.0f, 3.0f}), std::invalid_argument);
+  EXPECT_THROW(Layout("I3,Q4"), std::invalid_argument);
+  EXPECT_THROW(Layout("\"open"), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace korvant
