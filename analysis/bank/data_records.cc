@@ -1,11 +1,43 @@
 #include "data_records.h"
 
-#include <stdexcept>
+#include "free_format.h"
+#include "input_error.h"
+#include "record_writer.h"
 
 namespace korvant {
+namespace {
 
-bool readBranchRecord(LineSource&, Sink&, Branch&) { throw std::logic_error("not built yet"); }
-void readLoadRecord(LineSource&, Sink&, Load&) { throw std::logic_error("not built yet"); }
-void readNetworkRecord(LineSource&, Sink&, Network&) { throw std::logic_error("not built yet"); }
+// The echo shows each record as read, before any correction.
+const Layout kBranchEcho(R"(" C ",F16.6," L ",F16.6," N ",F16.6," R ",F16.6," P ",F16.6)");
+const Layout kLoadEcho(R"(" P ",F16.6," Q ",F16.6)");
+const Layout kNetworkEcho(R"(" S ",F16.6," X ",F16.6," U ",F16.6," F ",F16.6)");
+
+}  // namespace
+
+bool readBranchRecord(LineSource& data, Sink& listing, Branch& entry) {
+  readFreeFormat(data, {&entry.C, &entry.L, &entry.N, &entry.RS, &entry.RP});
+  writeRecord(listing, kBranchEcho, {entry.C, entry.L, entry.N, entry.RS, entry.RP});
+  if (entry.L < 0.0f) entry.L = 0.0f;
+  if (entry.N < 0.0f) entry.N = 0.0f;
+  if (entry.RP < 0.0f) entry.RP = 0.0f;
+  return entry.C <= 0.0f && entry.L <= 0.0f;
+}
+
+void readLoadRecord(LineSource& data, Sink& listing, Load& load) {
+  readFreeFormat(data, {&load.PLOAD, &load.QLOAD});
+  writeRecord(listing, kLoadEcho, {load.PLOAD, load.QLOAD});
+}
+
+void readNetworkRecord(LineSource& data, Sink& listing, Network& network) {
+  readFreeFormat(data, {&network.SCC, &network.XR, &network.UKV, &network.FHZ});
+  writeRecord(listing, kNetworkEcho, {network.SCC, network.XR, network.UKV, network.FHZ});
+  // The network element's reactance is ZCC/sqrt(1 + 1/XR²) and its
+  // resistance X/XR: with a short-circuit power they need a ratio.
+  if (network.SCC > 0.0f && network.XR == 0.0f) {
+    throw InputError(data.name(), data.lineNumber(),
+                     "the network record gives a short-circuit power with an X/R ratio of 0");
+  }
+  if (network.FHZ <= 0.0f) network.FHZ = 50.0f;
+}
 
 }  // namespace korvant

@@ -2,13 +2,35 @@
 // The HFS table: harmonic current distribution over the elements, with each
 // element block closed by its totals and fundamental row.
 
+#include <array>
+
 #include "branch_table.h"
 #include "harmonic_list.h"
+#include "single_precision.h"
 #include "sink.h"
+#include "totals.h"
 
 namespace korvant {
 
 void writeHarmonicTable(Sink& results, const BranchTable& table, const Load& load,
                         const Network& network, float W1, const HarmonicList& list);
+
+// The bus at one injected harmonic current: a current source feeding every
+// element in parallel.
+struct HarmonicBus {
+  float h = 0.0f;   // harmonic order
+  float W = 0.0f;   // rad/s
+  float DU = 0.0f;  // bus voltage, V
+  std::array<Complex32, BranchTable::kEntries + 1> Z{};  // element impedances, ohm
+};
+
+// The equivalent elements are formed from the load and network data (an
+// absent one keeps a zero impedance and stays out of the sum).
+HarmonicBus harmonicBus(const BranchTable& table, const Load& load, const Network& network,
+                        float W1, float h, float current);
+
+// Element J's share of the harmonic: CORR, DU and, for a filter branch, DUC
+// and DUL. An absent equivalent element takes no current.
+RowQuantities harmonicRow(const BranchTable& table, const HarmonicBus& bus, int J);
 
 }  // namespace korvant

@@ -10,4 +10,15 @@ namespace korvant {
 void runFrequencyScan(LineSource& data, Sink& listing, Sink& results, const BranchTable& table,
                       float W1);
 
+// Order of scan point i (1-based): (i - 1)·step + first.
+float scanOrder(float first, float step, int i);
+
+// What a current source at the bus sees at order h: every element of the
+// table in parallel.
+struct ScanPoint {
+  float Y = 0.0f;  // |total admittance|, siemens
+  float Z = 0.0f;  // 1/|Y|, ohm; infinite where nothing is connected
+};
+ScanPoint scanPoint(const BranchTable& table, float W1, float h);
+
 }  // namespace korvant

@@ -1,9 +1,14 @@
 #include "harmonic_list.h"
 
-#include <stdexcept>
+#include "free_format.h"
 
 namespace korvant {
 
-bool readHarmonicRecord(LineSource&, HarmonicList&, int) { throw std::logic_error("not built yet"); }
+bool readHarmonicRecord(LineSource& data, HarmonicList& list, int k) {
+  readFreeFormat(data, {&list.order[k], &list.current[k]});
+  if (list.order[k] <= 0.0f) return false;
+  list.NH = k;
+  return true;
+}
 
 }  // namespace korvant
