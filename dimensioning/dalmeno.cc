@@ -1,0 +1,89 @@
+#include "dalmeno.h"
+
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "answers.h"
+#include "capacitor_arrangement.h"
+#include "console.h"
+#include "fault.h"
+#include "filter_dimensioning.h"
+#include "result_sheet.h"
+#include "single_precision.h"
+#include "working_values.h"
+
+namespace dalmeno {
+
+std::string todaysDate() {
+  const std::time_t now = std::time(nullptr);
+  const std::tm* local = std::localtime(&now);
+  char text[16];
+  std::strftime(text, sizeof text, "%m-%d-%Y", local);
+  return text;
+}
+
+namespace {
+
+void start(Dialogue& d, WorkingValues& w, bool clearScreen) {
+  Console& screen = d.screen;
+  if (clearScreen) screen.clearScreen();
+  screen.endLine();
+  screen.endLine();
+  screen.endLine();
+  screen.text("DALMENO" + std::string(37, ' ') + "version: Quarvelintosa 97" + std::string(44, ' '), Sep::LineEnd);
+  screen.text(std::string(70, '-'), Sep::LineEnd);
+  screen.text("dimensiona filtros partiendo de la tension y de la armonica; se ", Sep::LineEnd);
+  screen.text("obtienen las caracteristicas de los capacitores, y se pueden aproximar", Sep::LineEnd);
+  screen.text("con sus valores reales de potencia y tension, el reactor surge como", Sep::LineEnd);
+  screen.text("consecuencia", Sep::LineEnd);
+  screen.endLine();
+  askValue(d, w.UkV, "tension compuesta en  kv");
+  askValue(d, w.k, "sobretension permanente en p.u.");
+  askValue(d, w.f, "frecuencia fundamental en hz    ");
+  w.U = f32(1000.0 * w.UkV);
+}
+
+void calculate(Dialogue& d, WorkingValues& w, Results& r) {
+  askValue(d, w.Qn, "potencia neta del filtro en mvar");
+  askValue(d, w.n, "orden de sintonia               ");
+  fundamentalCurrent(w, r, d.screen);
+  askValue(d, w.Ih, "corriente armonica en amp       ");
+  dimensionFilter(w, r, d.screen);
+  arrangeCapacitors(w, r, d);
+  printResultTable(d.screen, w, r);
+}
+
+}  // namespace
+
+int runDalmeno(std::istream& in, std::ostream& out, const DalmenoOptions& options) {
+  Console screen(out, 80, "\n");
+  Dialogue d{in, screen};
+  FileSheetStore files;
+  std::unique_ptr<DevicePrinter> device;
+  if (!options.printer) device = std::make_unique<DevicePrinter>(options.printerDevices);
+  SheetPlaces places{options.sheetStore ? *options.sheetStore : files,
+                     options.printer ? *options.printer : *device, options.sheetDate};
+
+  WorkingValues w = startValues();
+  TextSettings texts;
+  Results r;
+  int status = 0;
+  try {
+    start(d, w, options.clearScreen);
+    do {
+      calculate(d, w, r);
+      if (askYesNo(d, "desea generar un archivo s/n   ")) sheetStep(d, texts, w, r, places);
+    } while (askYesNo(d, "desea otro calculo s/n   "));
+  } catch (const EndOfInput&) {
+    screen.endLine();
+  } catch (const Fault& fault) {
+    if (screen.column() != 0) screen.endLine();
+    screen.text(fault.name, Sep::LineEnd);
+    status = 1;
+  }
+  out.flush();
+  return status;
+}
+
+}  // namespace dalmeno

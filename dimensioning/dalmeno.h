@@ -1,0 +1,32 @@
+#pragma once
+// The calculator as a function, so that tests and fuzzers run it in-process
+// with the console as streams and the sheet file and printer in memory.
+
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "printer.h"
+#include "sheet_store.h"
+
+namespace dalmeno {
+
+struct DalmenoOptions {
+  std::string sheetDate = "01-01-1980";  // MM-DD-YYYY, line 3 of the sheet
+  // The printer: the first of these that opens for writing.
+  std::vector<std::string> printerDevices = {"/dev/usb/lp0", "/dev/lp0"};
+  bool clearScreen = false;
+  SheetStore* sheetStore = nullptr;  // none: the file system
+  Printer* printer = nullptr;        // none: printerDevices
+};
+
+// Today's local date as MM-DD-YYYY.
+std::string todaysDate();
+
+// Runs the calculations until the user wants no other. Returns the exit
+// status: 0 at the normal end and at the end of the console input, 1 after an
+// arithmetic, sheet file or printer fault, whose name is the last line.
+int runDalmeno(std::istream& in, std::ostream& out, const DalmenoOptions& options = {});
+
+}  // namespace dalmeno

@@ -1,0 +1,47 @@
+#pragma once
+// The printer that receives the sheet line by line. Failures throw Fault with
+// the printer's console names ("Device unavailable", "Device fault",
+// "Out of paper", "Device timeout").
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace dalmeno {
+
+class Printer {
+ public:
+  virtual ~Printer() = default;
+  // One line, sent with CR LF.
+  virtual void printLine(std::string_view line) = 0;
+};
+
+// The first device of the list that opens for writing, opened at the first
+// line and kept for the rest of the run.
+class DevicePrinter : public Printer {
+ public:
+  explicit DevicePrinter(std::vector<std::string> devices) : devices_(std::move(devices)) {}
+  ~DevicePrinter() override;
+  DevicePrinter(const DevicePrinter&) = delete;
+  DevicePrinter& operator=(const DevicePrinter&) = delete;
+
+  void printLine(std::string_view line) override;
+
+ private:
+  std::vector<std::string> devices_;
+  std::FILE* port_ = nullptr;
+};
+
+class MemoryPrinter : public Printer {
+ public:
+  void printLine(std::string_view line) override {
+    paper += line;
+    paper += "\r\n";
+  }
+
+  std::string paper;
+};
+
+}  // namespace dalmeno

@@ -1,0 +1,55 @@
+#include "printer.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "fault.h"
+
+namespace dalmeno {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string faultOf(Printer& printer) {
+  try {
+    printer.printLine("x");
+  } catch (const Fault& fault) {
+    return fault.name;
+  }
+  return "";
+}
+
+TEST(DevicePrinter, UsesTheFirstDeviceThatOpens) {
+  const fs::path dir = fs::temp_directory_path() / ("dalmeno_lp_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  {
+    DevicePrinter printer({(dir / "missing" / "lp0").string(), (dir / "lp0").string(), (dir / "lp1").string()});
+    printer.printLine("TRALVEK");
+    printer.printLine("");
+  }
+  std::ifstream port(dir / "lp0", std::ios::binary);
+  std::stringstream paper;
+  paper << port.rdbuf();
+  EXPECT_EQ(paper.str(), "TRALVEK\r\n\r\n");
+  EXPECT_FALSE(fs::exists(dir / "lp1"));
+  fs::remove_all(dir);
+}
+
+TEST(DevicePrinter, FaultNames) {
+  DevicePrinter none({"/nonexistent/lp0"});
+  EXPECT_EQ(faultOf(none), "Device unavailable");
+  DevicePrinter empty({});
+  EXPECT_EQ(faultOf(empty), "Device unavailable");
+  if (fs::exists("/dev/full")) {  // answers ENOSPC, as a port without paper
+    DevicePrinter full({"/dev/full"});
+    EXPECT_EQ(faultOf(full), "Out of paper");
+  }
+}
+
+}  // namespace
+}  // namespace dalmeno

@@ -1,0 +1,147 @@
+#include "result_sheet.h"
+
+#include <array>
+#include <initializer_list>
+#include <sstream>
+
+#include "single_precision.h"
+
+namespace dalmeno {
+
+namespace {
+
+constexpr std::string_view kTitleHead = " TRALVEK          ";
+constexpr std::string_view kReferenceHead = "  QUELP                                ";
+
+void row(Console& t, std::string_view label, std::initializer_list<float> values) {
+  t.text(label);
+  std::size_t left = values.size();
+  for (float v : values) t.number(v, --left > 0 ? Sep::Zone : Sep::LineEnd);
+}
+
+void row(Console& t, std::string_view label, const std::array<float, 3>& v) { row(t, label, {v[0], v[1], v[2]}); }
+
+}  // namespace
+
+void printResultTable(Console& t, const WorkingValues& w, const Results& r) {
+  // Column quantities, each as held or rounded again after scaling to the
+  // unit shown.
+  auto held = [&r](float Column::*q) {
+    return std::array<float, 3>{r.column(1).*q, r.column(2).*q, r.column(3).*q};
+  };
+  auto scaled = [&r](float Column::*q, double factor) {
+    std::array<float, 3> v{};
+    for (int j = 1; j <= 3; ++j) v[static_cast<std::size_t>(j - 1)] = f32(r.column(j).*q * factor);
+    return v;
+  };
+  auto divided = [&r](float Column::*q, double divisor) {
+    std::array<float, 3> v{};
+    for (int j = 1; j <= 3; ++j) v[static_cast<std::size_t>(j - 1)] = f32(r.column(j).*q / divisor);
+    return v;
+  };
+
+  row(t, "tension compuesta en      kv", {f32(w.U / 1000.0), f32(double{w.U} * w.k / 1000.0)});
+  row(t, "sobretension permanente p.u.", {w.k});
+  row(t, "frecuencia                hz", {w.f});
+  row(t, "potencia neta filtro    mvar", divided(&Column::Q, 1000000.0));
+  row(t, "orden de armonica          =", {w.n});
+  row(t, "armonica de corriente      a", {w.Ih});
+  row(t, "tension fund. s/capacit.  kv", {f32(r.Ufc / 1000.0), f32(double{r.Ufc} * w.k / 1000.0)});
+  row(t, "potencia capacitiva     mvar", divided(&Column::Qc, 1000000.0));
+  row(t, "reactancia capacitiva    ohm", held(&Column::Xc));
+  row(t, "reactancia inductiva     ohm", held(&Column::XL));
+  row(t, "caida armonica            kv", divided(&Column::Uh, 1000.0));
+  row(t, "tension dimensionamiento  kv", divided(&Column::Ud, 1000.0));
+  row(t, "tension maxima de dim.    kv", divided(&Column::Um, 1000.0));
+  row(t, "corriente fundamental      a", held(&Column::I));
+  row(t, "capacidad por fase    microf", held(&Column::C));
+  row(t, "inductancia por fase  milihy", held(&Column::L));
+  row(t, "potencia capacitores     mva", divided(&Column::Qk, 1000000.0));
+  row(t, "numero de capacitores      =", held(&Column::Nt));
+  row(t, "tamano de capacitores    kva", {w.Su});
+  // The string voltage: the unit voltage times the units in series, with the
+  // factor stored once so that all three columns share its rounding.
+  const float perString = f32(w.Ns / 1000.0);
+  row(t, "tension total             kv", scaled(&Column::Sv, perString));
+  row(t, "tension individual capac. kv", {w.Uu});
+  row(t, "numero en serie            =", {w.Ns});
+  row(t, "numero de paralelos        =", held(&Column::Np));
+}
+
+std::string sheetText(const TextSettings& texts, const WorkingValues& w, const Results& r, std::string_view date) {
+  std::ostringstream out;
+  Console file(out, Console::kUnlimited, "\r\n");
+  file.text(kTitleHead);
+  file.text(texts.title, Sep::LineEnd);
+  file.text(kReferenceHead);
+  file.text(texts.reference, Sep::LineEnd);
+  file.text(std::string(39, ' '));
+  file.text(date, Sep::LineEnd);
+  file.text(std::string(55, '-'), Sep::LineEnd);
+  file.endLine();
+  file.endLine();
+  printResultTable(file, w, r);
+  file.endLine();
+  return out.str();
+}
+
+std::vector<std::string> fileLines(std::string_view content) {
+  std::vector<std::string> lines;
+  while (!content.empty()) {
+    const std::size_t end = content.find('\n');
+    std::string_view line = content.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
+    content = end == std::string_view::npos ? std::string_view() : content.substr(end + 1);
+  }
+  return lines;
+}
+
+void askNewText(Dialogue& d, std::string& setting) {
+  d.screen.text(" ingrese el nuevo texto si desea cambiarlo", Sep::LineEnd);
+  const std::string answer = askText(d, " nuevo texto ");
+  if (answer.find_first_not_of(' ') != std::string::npos) setting = answer;
+}
+
+void showSheetFile(Dialogue& d, SheetStore& store, const std::string& name) {
+  d.screen.endLine();
+  d.screen.text("muestro el file :");
+  d.screen.text(name, Sep::LineEnd);
+  d.screen.endLine();
+  int shown = 0;
+  for (const std::string& line : fileLines(store.read(name))) {
+    if (++shown > 20) {
+      shown = 1;
+      askText(d, "? ");
+    }
+    d.screen.text(line, Sep::LineEnd);
+  }
+  askText(d, "? ");
+}
+
+void printSheetFile(Console& screen, SheetStore& store, Printer& printer, const std::string& name) {
+  screen.text("IMPRIMO el file :");
+  screen.text(name, Sep::LineEnd);
+  for (const std::string& line : fileLines(store.read(name))) printer.printLine(line);
+}
+
+void sheetStep(Dialogue& d, TextSettings& texts, const WorkingValues& w, const Results& r, SheetPlaces& places) {
+  Console& screen = d.screen;
+  screen.text("El archivo definido es:", Sep::LineEnd);
+  screen.text(std::string(24, ' '));
+  screen.text(texts.sheetName, Sep::LineEnd);
+  askNewText(d, texts.sheetName);
+  screen.text("la hoja a imprimir se encabeza con el texto siguiente", Sep::LineEnd);
+  screen.text(kTitleHead);
+  screen.text(texts.title, Sep::LineEnd);
+  askNewText(d, texts.title);
+  screen.text(kReferenceHead);
+  screen.text(texts.reference, Sep::LineEnd);
+  askNewText(d, texts.reference);
+
+  places.store.write(texts.sheetName, sheetText(texts, w, r, places.date));
+  showSheetFile(d, places.store, texts.sheetName);
+  if (askYesNo(d, "confirma imprimir s/n   ")) printSheetFile(screen, places.store, places.printer, texts.sheetName);
+}
+
+}  // namespace dalmeno

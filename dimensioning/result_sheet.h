@@ -1,0 +1,44 @@
+#pragma once
+// The 23-row result table, and the sheet: a header and the table in a file
+// that is then shown page by page and, on request, printed.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "answers.h"
+#include "console.h"
+#include "printer.h"
+#include "sheet_store.h"
+#include "working_values.h"
+
+namespace dalmeno {
+
+// The inputs and the three result columns, one value list per row.
+void printResultTable(Console& target, const WorkingValues& w, const Results& r);
+
+// The whole sheet file: 30 lines ended by CR LF. `date` is MM-DD-YYYY.
+std::string sheetText(const TextSettings& texts, const WorkingValues& w, const Results& r, std::string_view date);
+
+// The lines of a text file, without their line ends.
+std::vector<std::string> fileLines(std::string_view content);
+
+// Offers to replace `setting`; an empty answer, or blanks only, keeps it.
+void askNewText(Dialogue& d, std::string& setting);
+
+// The file on the console, with a pause after every 20 lines and at the end.
+void showSheetFile(Dialogue& d, SheetStore& store, const std::string& name);
+
+void printSheetFile(Console& screen, SheetStore& store, Printer& printer, const std::string& name);
+
+struct SheetPlaces {
+  SheetStore& store;
+  Printer& printer;
+  std::string date;  // of writing, MM-DD-YYYY
+};
+
+// The file dialogue, writing, showing and, if confirmed, printing the sheet.
+// The settings typed here stay in force for the rest of the run.
+void sheetStep(Dialogue& d, TextSettings& texts, const WorkingValues& w, const Results& r, SheetPlaces& places);
+
+}  // namespace dalmeno

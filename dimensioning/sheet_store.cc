@@ -1,0 +1,90 @@
+#include "sheet_store.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "fault.h"
+
+namespace dalmeno {
+
+std::string fileErrorName(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return "Path not found";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+    case EBUSY:
+      return "Path/File access error";
+    case EMFILE:
+    case ENFILE:
+      return "Too many files";
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+    case EFBIG:
+      return "Disk full";
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ:
+      return "Bad file name";
+    case ENXIO:
+    case ENODEV:
+#ifdef ENOMEDIUM
+    case ENOMEDIUM:
+#endif
+      return "Disk not ready";
+    default:
+      return "Device I/O error";
+  }
+}
+
+namespace {
+
+[[noreturn]] void fail(int error) { throw Fault(fileErrorName(error)); }
+
+// A name the file system would silently cut short at a NUL byte.
+void checkName(const std::string& name) {
+  if (name.empty() || name.find('\0') != std::string::npos) throw Fault("Bad file name");
+}
+
+}  // namespace
+
+void FileSheetStore::write(const std::string& name, std::string_view content) {
+  checkName(name);
+  errno = 0;
+  std::FILE* file = std::fopen(name.c_str(), "wb");
+  if (!file) fail(errno);
+  const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size() &&
+                       std::fflush(file) == 0;
+  const int error = errno;
+  if (std::fclose(file) != 0 || !written) fail(written ? errno : error);
+}
+
+std::string FileSheetStore::read(const std::string& name) {
+  checkName(name);
+  errno = 0;
+  std::FILE* file = std::fopen(name.c_str(), "rb");
+  if (!file) fail(errno);
+  std::string content;
+  char buffer[4096];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, got);
+  const bool failed = std::ferror(file) != 0;
+  const int error = errno;
+  std::fclose(file);
+  if (failed) fail(error);
+  return content;
+}
+
+std::string MemorySheetStore::read(const std::string& name) {
+  const auto it = files.find(name);
+  if (it == files.end()) throw Fault("Path not found");
+  return it->second;
+}
+
+}  // namespace dalmeno
