@@ -10,9 +10,6 @@
 namespace korvant {
 namespace {
 
-const Layout kHeader(R"(" DAT1;RAMA;C uF;L mHy;N;RS ohm;RP ohm;U KV;PERD;Qf MVA;UC;UL;Qc MVA")");
-const Layout kRow(R"(" DAT2;",I3,12(";",F10.3))");
-
 // Part of the fundamental ratings: Z and the reactor voltage per unit.
 struct BranchImpedance {
   float XC = 0.0f;
@@ -88,6 +85,9 @@ void setEquivalentElements(BranchTable& table, const Load& load, const Network& 
 
 BranchTableResult writeBranchTable(Sink& results, BranchTable& table, const Load& load,
                                    const Network& network) {
+  static const Layout kHeader(
+      R"(" DAT1;RAMA;C uF;L mHy;N;RS ohm;RP ohm;U KV;PERD;Qf MVA;UC;UL;Qc MVA")");
+  static const Layout kRow(R"(" DAT2;",I3,12(";",F10.3))");
   BranchTableResult result;
   result.W1 = angularFrequency(network.FHZ);
   writeRecord(results, kHeader, {});

@@ -5,16 +5,12 @@
 #include "record_writer.h"
 
 namespace korvant {
-namespace {
 
-// The echo shows each record as read, before any correction.
-const Layout kBranchEcho(R"(" C ",F16.6," L ",F16.6," N ",F16.6," R ",F16.6," P ",F16.6)");
-const Layout kLoadEcho(R"(" P ",F16.6," Q ",F16.6)");
-const Layout kNetworkEcho(R"(" S ",F16.6," X ",F16.6," U ",F16.6," F ",F16.6)");
-
-}  // namespace
+// Each echo shows its record as read, before any correction.
 
 bool readBranchRecord(LineSource& data, Sink& listing, Branch& entry) {
+  static const Layout kBranchEcho(
+      R"(" C ",F16.6," L ",F16.6," N ",F16.6," R ",F16.6," P ",F16.6)");
   readFreeFormat(data, {&entry.C, &entry.L, &entry.N, &entry.RS, &entry.RP});
   writeRecord(listing, kBranchEcho, {entry.C, entry.L, entry.N, entry.RS, entry.RP});
   if (entry.L < 0.0f) entry.L = 0.0f;
@@ -24,11 +20,13 @@ bool readBranchRecord(LineSource& data, Sink& listing, Branch& entry) {
 }
 
 void readLoadRecord(LineSource& data, Sink& listing, Load& load) {
+  static const Layout kLoadEcho(R"(" P ",F16.6," Q ",F16.6)");
   readFreeFormat(data, {&load.PLOAD, &load.QLOAD});
   writeRecord(listing, kLoadEcho, {load.PLOAD, load.QLOAD});
 }
 
 void readNetworkRecord(LineSource& data, Sink& listing, Network& network) {
+  static const Layout kNetworkEcho(R"(" S ",F16.6," X ",F16.6," U ",F16.6," F ",F16.6)");
   readFreeFormat(data, {&network.SCC, &network.XR, &network.UKV, &network.FHZ});
   writeRecord(listing, kNetworkEcho, {network.SCC, network.XR, network.UKV, network.FHZ});
   // The network element's reactance is ZCC/sqrt(1 + 1/XR²) and its

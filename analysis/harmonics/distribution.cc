@@ -8,10 +8,26 @@
 namespace korvant {
 namespace {
 
-const Layout kHeader(R"(" HFS1;RAMA;ARM;Rz ohm;Xz ohm;CORR A;DU V;DUC V;DUL V")");
-const Layout kRow(R"(" HFS2;",I3,7(";",F10.3))");
-const Layout kSumRow(R"(" HFS2;",I3,";97;suma;",7(";",F10.3))");
-const Layout kRootRow(R"(" HFS2;",I3,";98;raiz suma cuadrados;",7(";",F10.3))");
+// A harmonic or fundamental row: J, order, Rz, Xz, CORR, DU and, for a
+// filter branch, DUC and DUL.
+void writeRow(Sink& results, std::initializer_list<Value> values) {
+  static const Layout kRow(R"(" HFS2;",I3,7(";",F10.3))");
+  writeRecord(results, kRow, values);
+}
+
+// The sum row and the root-sum-square row; an equivalent element shows only
+// its CORR and DU totals.
+void writeTotalRows(Sink& results, int J, bool filter, const BlockTotals& t) {
+  static const Layout kSum(R"(" HFS2;",I3,";97;suma;",7(";",F10.3))");
+  static const Layout kRoot(R"(" HFS2;",I3,";98;raiz suma cuadrados;",7(";",F10.3))");
+  if (filter) {
+    writeRecord(results, kSum, {J, t.sum.CORR, t.sum.DU, t.sum.DUC, t.sum.DUL});
+    writeRecord(results, kRoot, {J, t.squares.CORR, t.squares.DU, t.squares.DUC, t.squares.DUL});
+  } else {
+    writeRecord(results, kSum, {J, t.sum.CORR, t.sum.DU});
+    writeRecord(results, kRoot, {J, t.squares.CORR, t.squares.DU});
+  }
+}
 
 // The reactor voltage: CORR times the reactor reactance when undamped; when
 // damped, the bus voltage times the per-unit reactor voltage of the branch.
@@ -30,40 +46,28 @@ class TableWriter {
   void writeHarmonicRow(int J, const HarmonicBus& bus, const RowQuantities& q) {
     const Complex32 Z = bus.Z[J];
     if (isFilter(J)) {
-      writeRecord(results_, kRow, {J, bus.h, Z.re, Z.im, q.CORR, q.DU, q.DUC, q.DUL});
+      writeRow(results_, {J, bus.h, Z.re, Z.im, q.CORR, q.DU, q.DUC, q.DUL});
     } else {
-      writeRecord(results_, kRow, {J, bus.h, Z.re, Z.im, q.CORR, q.DU});
+      writeRow(results_, {J, bus.h, Z.re, Z.im, q.CORR, q.DU});
     }
   }
 
   void closeBlock(int J, BlockTotals& totals) {
     totals.closeHarmonics();
-    totalRows(J, totals);
+    writeTotalRows(results_, J, isFilter(J), totals);
     const FundamentalRow f = fundamental(J);
     totals.addFundamental(f.q);
     const float order = 1.0f;
     if (isFilter(J)) {
-      writeRecord(results_, kRow,
-                  {J, order, f.Z1.re, f.Z1.im, f.q.CORR, f.q.DU, f.q.DUC, f.q.DUL});
+      writeRow(results_, {J, order, f.Z1.re, f.Z1.im, f.q.CORR, f.q.DU, f.q.DUC, f.q.DUL});
     } else {
-      writeRecord(results_, kRow, {J, order, f.Z1.re, f.Z1.im, f.q.CORR, f.q.DU});
+      writeRow(results_, {J, order, f.Z1.re, f.Z1.im, f.q.CORR, f.q.DU});
     }
-    totalRows(J, totals);
+    writeTotalRows(results_, J, isFilter(J), totals);
   }
 
  private:
   bool isFilter(int J) const { return J <= table_.NB; }
-
-  void totalRows(int J, const BlockTotals& t) {
-    if (isFilter(J)) {
-      writeRecord(results_, kSumRow, {J, t.sum.CORR, t.sum.DU, t.sum.DUC, t.sum.DUL});
-      writeRecord(results_, kRootRow,
-                  {J, t.squares.CORR, t.squares.DU, t.squares.DUC, t.squares.DUL});
-    } else {
-      writeRecord(results_, kSumRow, {J, t.sum.CORR, t.sum.DU});
-      writeRecord(results_, kRootRow, {J, t.squares.CORR, t.squares.DU});
-    }
-  }
 
   // Blocks are closed in increasing J: the filter current sum is complete
   // before the load and network blocks use it.
@@ -127,6 +131,7 @@ RowQuantities harmonicRow(const BranchTable& table, const HarmonicBus& bus, int 
 
 void writeHarmonicTable(Sink& results, const BranchTable& table, const Load& load,
                         const Network& network, float W1, const HarmonicList& list) {
+  static const Layout kHeader(R"(" HFS1;RAMA;ARM;Rz ohm;Xz ohm;CORR A;DU V;DUC V;DUL V")");
   writeRecord(results, kHeader, {});
   // The bus at a harmonic is the same in every element block.
   std::array<HarmonicBus, HarmonicList::kMaxHarmonics + 1> buses;

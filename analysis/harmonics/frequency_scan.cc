@@ -11,10 +11,6 @@
 namespace korvant {
 namespace {
 
-const Layout kEcho(R"(" N ",F16.6," D ",F16.6," N ",F16.6)");
-const Layout kHeader(R"(" FS-1;i;ARM;Y Siemens;Z ohm")");
-const Layout kRow(R"(" FS-2;",I3,5(";",F16.6))");
-
 // The count is written as a real; its fraction is dropped.
 int pointCount(float points) {
   if (points >= static_cast<float>(INT_MAX)) return INT_MAX;
@@ -45,6 +41,9 @@ ScanPoint scanPoint(const BranchTable& table, float W1, float h) {
 
 void runFrequencyScan(LineSource& data, Sink& listing, Sink& results, const BranchTable& table,
                       float W1) {
+  static const Layout kEcho(R"(" N ",F16.6," D ",F16.6," N ",F16.6)");
+  static const Layout kHeader(R"(" FS-1;i;ARM;Y Siemens;Z ohm")");
+  static const Layout kRow(R"(" FS-2;",I3,5(";",F16.6))");
   float first = 0.0f, step = 0.0f, points = 0.0f;
   readFreeFormat(data, {&first, &step, &points});
   writeRecord(listing, kEcho, {first, step, points});

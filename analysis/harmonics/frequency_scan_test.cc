@@ -98,7 +98,7 @@ TEST(FrequencyScan, AbsentElementsStayOutOfTheSum) {
   const Branch branch{10, 0, 4.8f, 0, 0};
   // The completed branch: L = 43.976 mH, RS = 1.3816 ohm; at order 3 its
   // impedance is 1.3816 - j64.657 ohm.
-  const std::complex<double> Zb(1.3815536, -64.656709);
+  const std::complex<double> Zb(1.3815535, -64.656703);
   const ScanPoint alone = scanPoint(busOf({branch}, Load{}, Network{0, 0, 13.2f, 50}), W1, 3);
   EXPECT_NEAR(alone.Z, std::abs(Zb), 2e-5 * alone.Z);
   const ScanPoint withLoad =
