@@ -1,0 +1,37 @@
+#pragma once
+// The console of a run: records out, with carriage control, and answer lines
+// in. Questions leave the cursor behind their last record, so the output is
+// flushed before every answer is read.
+
+#include <istream>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "sink.h"
+
+namespace korvant {
+
+class Console : public Sink {
+ public:
+  Console(std::istream& in, std::ostream& out) : in_(in), out_(out) {}
+
+  void record(std::string_view text) override;
+
+  // The next answer line without its line end (one trailing CR dropped, for
+  // answers typed on DOS). Throws RunError naming `awaited` when the console
+  // input has ended: nothing more can come, so asking again would never end.
+  std::string answer(std::string_view awaited);
+
+  // The last line of a run that was not ended by an error.
+  void stop();
+
+  void flush() { out_.flush(); }
+  bool failed() const { return out_.fail(); }
+
+ private:
+  std::istream& in_;
+  std::ostream& out_;
+};
+
+}  // namespace korvant

@@ -1,0 +1,21 @@
+#include "console_file.h"
+
+#include "run_error.h"
+
+namespace korvant {
+
+void ConsoleFile::record(std::string_view text) {
+  console_.record(text);
+  check();
+}
+
+void ConsoleFile::close() {
+  console_.flush();
+  check();
+}
+
+void ConsoleFile::check() {
+  if (console_.failed()) throw RunError("cannot write " + description_);
+}
+
+}  // namespace korvant

@@ -1,0 +1,87 @@
+#include "file_dialogue.h"
+
+#include <algorithm>
+
+#include "fixed_input.h"
+#include "layout.h"
+#include "record_writer.h"
+
+namespace korvant {
+namespace {
+
+std::string nameField(std::string_view answer) { return textField(answer, 0, kFileNameWidth); }
+
+bool isBlank(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
+}
+
+void writeOpeningMessage(Console& console, const ProgramName& program) {
+  static const Layout programLine(R"(" ",A36," ",A36)");
+  static const Layout rule(R"(" ",61"-")");
+  for (int i = 0; i < 4; ++i) console.record("");
+  console.record(" SE EJECUTA EL PROGRAMA:");
+  writeRecord(console, programLine, {std::string_view(program.first), std::string_view(program.second)});
+  writeRecord(console, rule, {});
+  console.record(" INDICAR EL ARCHIVO DE DATOS DE ENTRADA EVIDENCIANDO EL");
+  console.record(" CAMINO Y EL DISKETTE SI NECESARIO,");
+  console.record(" EJEMPLO => A:ENTRADA.DAT");
+  console.record(" =>");
+}
+
+// A blank name gives nothing to read, so the whole opening message is shown
+// again until a name comes.
+std::string askDataName(Console& console, const ProgramName& program) {
+  for (;;) {
+    writeOpeningMessage(console, program);
+    std::string name = nameField(console.answer("data file name"));
+    if (!isBlank(name)) return name;
+  }
+}
+
+std::string askResultsName(Console& console) {
+  console.record("");
+  console.record(" INDICAR EL ARCHIVO DE SALIDA CAMINO Y DISKETTE");
+  console.record(" EJEMPLO => A:SALIDA.TXT, O LA IMPRESORA => PRN, O LA");
+  console.record(" PANTALLA => CON, O ARCHIVO NULO => NUL");
+  console.record(" =>");
+  const std::string name = nameField(console.answer("results file name"));
+  return isBlank(name) ? nameField("XX.TXT") : name;
+}
+
+std::string askListingName(Console& console) {
+  console.record("");
+  console.record(" INDICAR EL SEGUNDO ARCHIVO DE SALIDA CAMINO Y DISKETTE");
+  console.record(" =>");
+  const std::string name = nameField(console.answer("data listing file name"));
+  return isBlank(name) ? nameField("NUL") : name;
+}
+
+int askReportType(Console& console) {
+  for (;;) {
+    console.record("");
+    console.record(" Fija el tipo de informe:");
+    console.record("    0 tabla con valores separados por punto y coma");
+    console.record("    1 texto encabezado solo en la primera hoja");
+    console.record("    2 texto encabezado en todas las hojas");
+    console.record(" =>");
+    if (const std::optional<int> type = reportTypeOf(console.answer("report type"))) return *type;
+  }
+}
+
+}  // namespace
+
+std::optional<int> reportTypeOf(std::string_view answer) {
+  return readIntegerField(textField(answer, 0, 1));
+}
+
+FileChoice askFiles(Console& console, const ProgramName& program) {
+  FileChoice choice;
+  choice.dataName = askDataName(console, program);
+  choice.resultsName = askResultsName(console);
+  choice.listingName = askListingName(console);
+  choice.reportType = askReportType(console);
+  console.record(" ...");
+  return choice;
+}
+
+}  // namespace korvant

@@ -1,0 +1,36 @@
+#pragma once
+// The file dialogue: asks on the console for the data file, the results file,
+// the data listing file and the report type. Every question is answered
+// before any file is opened.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console.h"
+
+namespace korvant {
+
+inline constexpr std::size_t kFileNameWidth = 36;
+
+// The two 36-column texts shown under "SE EJECUTA EL PROGRAMA:".
+struct ProgramName {
+  std::string first;
+  std::string second;
+};
+
+// Names as stored: the first 36 columns of the answer, blank-filled.
+struct FileChoice {
+  std::string dataName;
+  std::string resultsName;
+  std::string listingName;
+  int reportType = 0;  // 0 to 9
+};
+
+FileChoice askFiles(Console& console, const ProgramName& program);
+
+// The report type of an answer: its first column read as a one-digit
+// integer field (a blank or a lone sign reads 0); nothing for anything else.
+std::optional<int> reportTypeOf(std::string_view answer);
+
+}  // namespace korvant

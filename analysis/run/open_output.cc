@@ -1,0 +1,59 @@
+#include "open_output.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "console_file.h"
+#include "file_name.h"
+#include "run_error.h"
+#include "stdio_file.h"
+
+namespace korvant {
+namespace {
+
+std::string described(std::string_view role, const std::string& name) {
+  return std::string(role) + " \"" + name + "\"";
+}
+
+std::shared_ptr<OutputFile> openPrinter(const std::string& description,
+                                        const std::vector<std::string>& devices) {
+  std::string reasons;
+  for (const std::string& device : devices) {
+    if (std::FILE* file = std::fopen(device.c_str(), "w")) {
+      return std::make_shared<StdioFile>(file, description + " (printer " + device + ")",
+                                         StdioFile::Form::kPrinted);
+    }
+    reasons += "; " + device + ": " + std::strerror(errno);
+  }
+  if (reasons.empty()) reasons = "; no printer device is configured";
+  throw RunError("cannot open " + description + reasons);
+}
+
+std::shared_ptr<OutputFile> openDiskFile(const std::string& name, const std::string& description) {
+  std::FILE* file = std::fopen(name.c_str(), "w");
+  if (file == nullptr) throw RunError("cannot open " + description + ": " + std::strerror(errno));
+  return std::make_shared<StdioFile>(file, description, StdioFile::Form::kStored);
+}
+
+}  // namespace
+
+std::shared_ptr<OutputFile> openOutput(std::string_view stored, std::string_view role,
+                                       Console& console,
+                                       const std::vector<std::string>& printerDevices) {
+  const std::string name = openingName(stored);
+  const std::string description = described(role, name);
+  switch (deviceNamed(name)) {
+    case Device::kNull:
+      return std::make_shared<NullFile>();
+    case Device::kConsole:
+      return std::make_shared<ConsoleFile>(console, description);
+    case Device::kPrinter:
+      return openPrinter(description, printerDevices);
+    case Device::kNone:
+      break;
+  }
+  return openDiskFile(name, description);
+}
+
+}  // namespace korvant

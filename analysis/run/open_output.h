@@ -1,0 +1,22 @@
+#pragma once
+// Opens the results file or the data listing file by the name answered in the
+// dialogue: a disk file (emptied, so that results of an earlier study are
+// never taken for this run's) or one of the devices PRN, CON and NUL.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console.h"
+#include "output_file.h"
+
+namespace korvant {
+
+// `role` names the output in error reports ("results file"). The printer is
+// the first of `printerDevices` that opens for writing. Throws RunError.
+std::shared_ptr<OutputFile> openOutput(std::string_view stored, std::string_view role,
+                                       Console& console,
+                                       const std::vector<std::string>& printerDevices);
+
+}  // namespace korvant

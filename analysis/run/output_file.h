@@ -1,0 +1,23 @@
+#pragma once
+// One output of the run, the results file or the data listing file: a disk
+// file or one of the devices. Records written to it are final only once it
+// has been closed without error.
+
+#include "sink.h"
+
+namespace korvant {
+
+class OutputFile : public Sink {
+ public:
+  // Throws RunError when what was written cannot be delivered. Closing twice
+  // is harmless, so that two names of the same device can share one output.
+  virtual void close() {}
+};
+
+// "NUL": everything written is discarded.
+class NullFile : public OutputFile {
+ public:
+  void record(std::string_view) override {}
+};
+
+}  // namespace korvant

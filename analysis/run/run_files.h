@@ -1,0 +1,43 @@
+#pragma once
+// The three files of a run, opened from the names of the file dialogue: the
+// data file first, then the outputs, once it is certain that neither of them
+// would overwrite the data file or the other.
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console.h"
+#include "file_dialogue.h"
+#include "line_source.h"
+#include "output_file.h"
+
+namespace korvant {
+
+class RunFiles {
+ public:
+  // Throws RunError for a data file that does not exist (it is not created:
+  // a typing mistake must not look like an empty study), cannot be read or
+  // is a directory; for refused output names; for a failed open.
+  RunFiles(const FileChoice& choice, Console& console,
+           const std::vector<std::string>& printerDevices);
+  RunFiles(const RunFiles&) = delete;
+  RunFiles& operator=(const RunFiles&) = delete;
+
+  LineSource& data() { return data_; }
+  OutputFile& results() { return *results_; }
+  OutputFile& listing() { return *listing_; }
+
+  void closeData() { data_stream_.close(); }
+  void closeResults() { results_->close(); }
+  void closeListing() { listing_->close(); }
+
+ private:
+  std::ifstream data_stream_;
+  LineSource data_;
+  std::shared_ptr<OutputFile> results_;
+  std::shared_ptr<OutputFile> listing_;
+};
+
+}  // namespace korvant

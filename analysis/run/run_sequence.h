@@ -1,0 +1,18 @@
+#pragma once
+// The analysis of one study, from the first line of the data file to the
+// last record the run reads. The file ending where a record would begin is
+// a normal end with what has been written so far.
+
+#include "line_source.h"
+#include "sink.h"
+
+namespace korvant {
+
+struct RunEnd {
+  int incompleteBranch = 0;  // a branch without two of C, L and N stopped the run
+};
+
+// Throws InputError for a malformed record, and whatever the outputs throw.
+RunEnd runSequence(LineSource& data, Sink& results, Sink& listing, int reportType);
+
+}  // namespace korvant
