@@ -9,7 +9,7 @@ namespace {
 
 using Kind = NumberAnswer::Kind;
 
-TEST(ReadNumber, NumbersAndWhatIsAskedAgain) {
+TEST(DalmenoReadNumber, NumbersAndWhatIsAskedAgain) {
   struct Case {
     const char* line;
     Kind kind;
@@ -55,7 +55,7 @@ TEST(ReadNumber, NumbersAndWhatIsAskedAgain) {
   }
 }
 
-TEST(ReadText, QuotesCommasAndBlanks) {
+TEST(DalmenoReadText, QuotesCommasAndBlanks) {
   struct Case {
     const char* line;
     std::optional<std::string> text;
@@ -78,7 +78,7 @@ TEST(ReadText, QuotesCommasAndBlanks) {
   for (const Case& c : cases) EXPECT_EQ(readText(c.line), c.text) << '"' << c.line << '"';
 }
 
-struct DialogueTest : testing::Test {
+struct DalmenoDialogue : testing::Test {
   std::istringstream in;
   std::ostringstream out;
   Console screen{out, 80, "\n"};
@@ -87,7 +87,7 @@ struct DialogueTest : testing::Test {
   void answers(const std::string& lines) { in.str(lines); }
 };
 
-TEST_F(DialogueTest, AskValueKeepsTheValueForZeroNegativeAndEmptyAnswers) {
+TEST_F(DalmenoDialogue, AskValueKeepsTheValueForZeroNegativeAndEmptyAnswers) {
   answers("0\n-3\n\n2.5\n");
   float v = 7;
   askValue(d, v, "orden de sintonia               ");
@@ -100,7 +100,7 @@ TEST_F(DialogueTest, AskValueKeepsTheValueForZeroNegativeAndEmptyAnswers) {
   EXPECT_EQ(out.str(), " 7 orden de sintonia               \n?  7 orden\n?  7 orden\n?  7 orden\n? ");
 }
 
-TEST_F(DialogueTest, AskValueRedoesWithThePromptOnly) {
+TEST_F(DalmenoDialogue, AskValueRedoesWithThePromptOnly) {
   answers("abc\n12abc\n5,6\n1e39\n6\r\n");
   float v = 7;
   askValue(d, v, "orden");
@@ -109,20 +109,20 @@ TEST_F(DialogueTest, AskValueRedoesWithThePromptOnly) {
             " 7 orden\n? Redo from start\n? Redo from start\n? Redo from start\n? Overflow\nRedo from start\n? ");
 }
 
-TEST_F(DialogueTest, YesIsExactlySOrCapitalS) {
+TEST_F(DalmenoDialogue, YesIsExactlySOrCapitalS) {
   answers("S\ns\n s \n\"s\"\nsi\nSi\ny\nn\n\n");
   const bool expected[] = {true, true, true, true, false, false, false, false, false};
   for (bool e : expected) EXPECT_EQ(askYesNo(d, "desea otro calculo s/n   "), e);
   EXPECT_EQ(in.peek(), EOF);
 }
 
-TEST_F(DialogueTest, AskYesNoRedoesWithTheQuestion) {
+TEST_F(DalmenoDialogue, AskYesNoRedoesWithTheQuestion) {
   answers("s,n\ns\n");
   EXPECT_TRUE(askYesNo(d, "confirma imprimir s/n   "));
   EXPECT_EQ(out.str(), "confirma imprimir s/n   Redo from start\nconfirma imprimir s/n   ");
 }
 
-TEST_F(DialogueTest, EndOfInputAtAQuestion) {
+TEST_F(DalmenoDialogue, EndOfInputAtAQuestion) {
   answers("5");  // a last line without line end is still an answer
   float v = 1;
   askValue(d, v, "q");

@@ -14,7 +14,7 @@ namespace {
 
 // Column 1 of a calculation, then the arrangement with `answers` to its four
 // questions; `asked` holds what the arrangement wrote.
-struct Arrangement : testing::Test {
+struct DalmenoArrangement : testing::Test {
   WorkingValues w = startValues();
   Results r;
   std::string asked;
@@ -50,7 +50,7 @@ struct Arrangement : testing::Test {
   std::string shown(int j, float Column::*q) const { return numberText(r.column(j).*q); }
 };
 
-TEST_F(Arrangement, StartValues) {
+TEST_F(DalmenoArrangement, StartValues) {
   dimension();
   arrange("\n\n\n\n");
   EXPECT_EQ(questions(),
@@ -79,7 +79,7 @@ TEST_F(Arrangement, StartValues) {
   EXPECT_EQ(numberText(f32(r.column(3).Qk / 1e6)), " 9 ");
 }
 
-TEST_F(Arrangement, At33kVTheSeriesCountIsSuggestedAndTheUnitVoltageFollowsTheAnswer) {
+TEST_F(DalmenoArrangement, At33kVTheSeriesCountIsSuggestedAndTheUnitVoltageFollowsTheAnswer) {
   struct Case {
     const char* seriesAnswer;
     const char* uuc;
@@ -104,7 +104,7 @@ TEST_F(Arrangement, At33kVTheSeriesCountIsSuggestedAndTheUnitVoltageFollowsTheAn
   }
 }
 
-TEST_F(Arrangement, ASuggestionNeedsMoreThanTenPercentDeviation) {
+TEST_F(DalmenoArrangement, ASuggestionNeedsMoreThanTenPercentDeviation) {
   struct Case {
     float Ns;
     const char* shown;
@@ -124,7 +124,7 @@ TEST_F(Arrangement, ASuggestionNeedsMoreThanTenPercentDeviation) {
   }
 }
 
-TEST_F(Arrangement, TheIncrementIsOfferedInRangeAndUsedAsTyped) {
+TEST_F(DalmenoArrangement, TheIncrementIsOfferedInRangeAndUsedAsTyped) {
   dimension();
   w.delta = 7;
   arrange("\n\n\n5\n");
@@ -135,7 +135,7 @@ TEST_F(Arrangement, TheIncrementIsOfferedInRangeAndUsedAsTyped) {
   EXPECT_EQ(shown(3, &Column::Np), " 15.5 ");
 }
 
-TEST_F(Arrangement, AUnitTooLargeForTheBankStillGivesOneString) {
+TEST_F(DalmenoArrangement, AUnitTooLargeForTheBankStillGivesOneString) {
   dimension();
   arrange("\n\n50000\n\n");  // Xu = 2 ohm: Np1 below 1
   EXPECT_EQ(shown(1, &Column::Np), " 5.622083E-02 ");
@@ -143,7 +143,7 @@ TEST_F(Arrangement, AUnitTooLargeForTheBankStillGivesOneString) {
   EXPECT_EQ(shown(3, &Column::Np), " 2 ");
 }
 
-TEST_F(Arrangement, AFractionalSeriesCountEntersEveryFormula) {
+TEST_F(DalmenoArrangement, AFractionalSeriesCountEntersEveryFormula) {
   w.UkV = 33;
   dimension();
   arrange("\n\n\n\n");  // 2.359821 in series and 10 kV units

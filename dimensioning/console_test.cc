@@ -21,14 +21,14 @@ std::string row(int width, const std::vector<float>& values) {
   return out.str();
 }
 
-TEST(PrintZones, ValuesStartAtColumns29_43_57) {
+TEST(DalmenoPrintZones, ValuesStartAtColumns29_43_57) {
   // Zones of 14 columns from column 29 (28 counted from 0).
   const std::string expected = kLabel + " 13.2 " + std::string(8, ' ') + " 13.86 " + std::string(7, ' ') + "-.25 |\n";
   EXPECT_EQ(row(80, {13.2f, 13.86f, -0.25f}), expected);
   EXPECT_EQ(row(Console::kUnlimited, {13.2f, 13.86f, -0.25f}), expected);
 }
 
-TEST(PrintZones, AFourteenCharacterNumberPushesTheNextValueOneZoneOn) {
+TEST(DalmenoPrintZones, AFourteenCharacterNumberPushesTheNextValueOneZoneOn) {
   // " 1.234568E+07 " ends exactly at column 42, a zone start.
   const std::string wide = kLabel + " 1.234568E+07 " + std::string(14, ' ') + " 5 ";
   EXPECT_EQ(row(80, {12345678.0f, 5.0f}), wide + "|\n");
@@ -38,7 +38,7 @@ TEST(PrintZones, AFourteenCharacterNumberPushesTheNextValueOneZoneOn) {
   EXPECT_EQ(row(Console::kUnlimited, {12345678.0f, 5.0f, 6.0f}), wide + std::string(11, ' ') + " 6 |\n");
 }
 
-TEST(PrintZones, ConsoleEndsTheLineAtAZoneSeparatorFromColumn57On) {
+TEST(DalmenoPrintZones, ConsoleEndsTheLineAtAZoneSeparatorFromColumn57On) {
   struct Case {
     int column;  // counted from 0
     const char* expected;
@@ -60,7 +60,7 @@ TEST(PrintZones, ConsoleEndsTheLineAtAZoneSeparatorFromColumn57On) {
   }
 }
 
-TEST(PrintZones, ALongItemStartsANewLineUnlessAtColumn0) {
+TEST(DalmenoPrintZones, ALongItemStartsANewLineUnlessAtColumn0) {
   std::ostringstream out;
   Console c(out, 80, "|\n");
   const std::string head = " TRALVEK          ";  // 18 columns
@@ -79,7 +79,7 @@ TEST(PrintZones, ALongItemStartsANewLineUnlessAtColumn0) {
   EXPECT_EQ(sheet.str(), head + std::string(300, 't') + "\r\n");
 }
 
-TEST(PrintZones, AnAnswerPutsTheColumnBackTo0) {
+TEST(DalmenoPrintZones, AnAnswerPutsTheColumnBackTo0) {
   std::ostringstream out;
   Console c(out, 80, "\n");
   c.text("? ");

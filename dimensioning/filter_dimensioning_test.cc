@@ -12,7 +12,7 @@
 namespace dalmeno {
 namespace {
 
-struct Dimensioning : testing::Test {
+struct DalmenoDimensioning : testing::Test {
   WorkingValues w = startValues();
   Results r;
   std::ostringstream out;
@@ -25,7 +25,7 @@ struct Dimensioning : testing::Test {
   }
 };
 
-TEST_F(Dimensioning, StartValuesGiveTheFiguresOfTheHandCalculation) {
+TEST_F(DalmenoDimensioning, StartValuesGiveTheFiguresOfTheHandCalculation) {
   run();
   // The first voltage ends at column 42, a zone start: the second one goes
   // a whole zone further, to column 57.
@@ -44,7 +44,7 @@ TEST_F(Dimensioning, StartValuesGiveTheFiguresOfTheHandCalculation) {
   EXPECT_EQ(r.Ufc, 13475.0f);  // U·49/48
 }
 
-TEST_F(Dimensioning, OrdersBelow1GiveNegativeRatingsWithoutFault) {
+TEST_F(DalmenoDimensioning, OrdersBelow1GiveNegativeRatingsWithoutFault) {
   w.n = 0.5f;
   run();
   EXPECT_EQ(numberText(f32(r.Ufc / 1000.0)), "-4.4 ");  // 0.25 / -0.75 · 13200
@@ -52,7 +52,7 @@ TEST_F(Dimensioning, OrdersBelow1GiveNegativeRatingsWithoutFault) {
   EXPECT_LT(r.column(1).Um, 0);
 }
 
-TEST_F(Dimensioning, Order1IsADivisionByZeroBeforeAnyRatingIsWritten) {
+TEST_F(DalmenoDimensioning, Order1IsADivisionByZeroBeforeAnyRatingIsWritten) {
   w.n = 1;
   w.U = f32(1000.0 * w.UkV);
   fundamentalCurrent(w, r, screen);
@@ -66,7 +66,7 @@ TEST_F(Dimensioning, Order1IsADivisionByZeroBeforeAnyRatingIsWritten) {
   EXPECT_EQ(out.str(), currentLine);
 }
 
-TEST_F(Dimensioning, AResultBeyondTheFloatRangeIsAnOverflow) {
+TEST_F(DalmenoDimensioning, AResultBeyondTheFloatRangeIsAnOverflow) {
   w.Qn = 1e33f;  // 1e39 var
   try {
     run();

@@ -12,7 +12,7 @@ struct Case {
   const char* text;
 };
 
-TEST(NumberText, FixedForm) {
+TEST(DalmenoNumberText, FixedForm) {
   const Case cases[] = {
       {0.0f, " 0 "},
       {-0.0f, " 0 "},
@@ -35,7 +35,7 @@ TEST(NumberText, FixedForm) {
   for (const Case& c : cases) EXPECT_EQ(numberText(c.value), c.text) << c.value;
 }
 
-TEST(NumberText, ExponentForm) {
+TEST(DalmenoNumberText, ExponentForm) {
   const Case cases[] = {
       {10000000.0f, " 1E+07 "},
       {12345674.0f, " 1.234567E+07 "},
@@ -51,7 +51,7 @@ TEST(NumberText, ExponentForm) {
   for (const Case& c : cases) EXPECT_EQ(numberText(c.value), c.text) << c.value;
 }
 
-TEST(NumberText, RoundsHalfUpOnTheEighthOfSixteenDigits) {
+TEST(DalmenoNumberText, RoundsHalfUpOnTheEighthOfSixteenDigits) {
   const Case cases[] = {
       {123456.75f, " 123456.8 "},    // 1.234567500000000e5
       {1234567.4f, " 1234567 "},     // 1.234567375000000e6

@@ -24,7 +24,7 @@ std::string faultOf(Printer& printer) {
   return "";
 }
 
-TEST(DevicePrinter, UsesTheFirstDeviceThatOpens) {
+TEST(DalmenoDevicePrinter, UsesTheFirstDeviceThatOpens) {
   const fs::path dir = fs::temp_directory_path() / ("dalmeno_lp_" + std::to_string(getpid()));
   fs::create_directories(dir);
   {
@@ -40,7 +40,7 @@ TEST(DevicePrinter, UsesTheFirstDeviceThatOpens) {
   fs::remove_all(dir);
 }
 
-TEST(DevicePrinter, FaultNames) {
+TEST(DalmenoDevicePrinter, FaultNames) {
   DevicePrinter none({"/nonexistent/lp0"});
   EXPECT_EQ(faultOf(none), "Device unavailable");
   DevicePrinter empty({});

@@ -11,7 +11,7 @@
 namespace dalmeno {
 namespace {
 
-struct Sheet : testing::Test {
+struct DalmenoSheet : testing::Test {
   std::istringstream in;
   std::ostringstream out;
   Console screen{out, 80, "\n"};
@@ -25,7 +25,7 @@ struct Sheet : testing::Test {
   }
 };
 
-TEST_F(Sheet, NewTextsReplaceTheSettingUnlessEmptyOrBlank) {
+TEST_F(DalmenoSheet, NewTextsReplaceTheSettingUnlessEmptyOrBlank) {
   struct Case {
     const char* answer;
     const char* setting;
@@ -44,7 +44,7 @@ TEST_F(Sheet, NewTextsReplaceTheSettingUnlessEmptyOrBlank) {
   }
 }
 
-TEST_F(Sheet, ANewTextWithACommaIsAskedAgain) {
+TEST_F(DalmenoSheet, ANewTextWithACommaIsAskedAgain) {
   answers("filtro 5, 7\nfiltro 5\n");
   std::string setting = "xx";
   askNewText(d, setting);
@@ -52,7 +52,7 @@ TEST_F(Sheet, ANewTextWithACommaIsAskedAgain) {
   EXPECT_EQ(out.str(), " ingrese el nuevo texto si desea cambiarlo\n nuevo texto Redo from start\n nuevo texto ");
 }
 
-TEST_F(Sheet, ShowingPausesAfterEvery20LinesAndAtTheEnd) {
+TEST_F(DalmenoSheet, ShowingPausesAfterEvery20LinesAndAtTheEnd) {
   struct Case {
     int lines;
     std::vector<int> pauseAfter;
@@ -84,14 +84,14 @@ TEST_F(Sheet, ShowingPausesAfterEvery20LinesAndAtTheEnd) {
   }
 }
 
-TEST_F(Sheet, PrintingSendsTheFileLineByLine) {
+TEST_F(DalmenoSheet, PrintingSendsTheFileLineByLine) {
   store.files["xx"] = "a\r\n\r\n  b \r\n";
   printSheetFile(screen, store, printer, "xx");
   EXPECT_EQ(out.str(), "IMPRIMO el file :xx\n");
   EXPECT_EQ(printer.paper, "a\r\n\r\n  b \r\n");
 }
 
-TEST_F(Sheet, ALongTitleStaysOnLine1OfTheFileButNotOfTheConsole) {
+TEST_F(DalmenoSheet, ALongTitleStaysOnLine1OfTheFileButNotOfTheConsole) {
   TextSettings texts;
   texts.title = std::string(63, 't');
   WorkingValues w = startValues();
@@ -107,7 +107,7 @@ TEST_F(Sheet, ALongTitleStaysOnLine1OfTheFileButNotOfTheConsole) {
   EXPECT_EQ(printer.paper, "");
 }
 
-TEST(FileLines, SplitsAtLineFeedsAndDropsCarriageReturns) {
+TEST(DalmenoFileLines, SplitsAtLineFeedsAndDropsCarriageReturns) {
   EXPECT_EQ(fileLines(""), std::vector<std::string>{});
   EXPECT_EQ(fileLines("a\r\nb\r\n"), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(fileLines("a\nb"), (std::vector<std::string>{"a", "b"}));

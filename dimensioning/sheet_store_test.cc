@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct FileStore : testing::Test {
+struct DalmenoFileStore : testing::Test {
   fs::path dir = fs::temp_directory_path() / ("dalmeno_store_" + std::to_string(getpid()));
   FileSheetStore store;
 
@@ -30,7 +30,7 @@ struct FileStore : testing::Test {
   }
 };
 
-TEST_F(FileStore, WritesOverAnExistingSheetAndReadsItBack) {
+TEST_F(DalmenoFileStore, WritesOverAnExistingSheetAndReadsItBack) {
   const std::string name = (dir / "xx").string();
   store.write(name, "a much longer first sheet\r\n");
   store.write(name, "sheet\r\n");
@@ -38,7 +38,7 @@ TEST_F(FileStore, WritesOverAnExistingSheetAndReadsItBack) {
   EXPECT_EQ(fs::file_size(name), 7u);
 }
 
-TEST_F(FileStore, ErrorsCarryTheirConsoleNames) {
+TEST_F(DalmenoFileStore, ErrorsCarryTheirConsoleNames) {
   const std::string missing = (dir / "no" / "xx").string();
   EXPECT_EQ(faultOf([&] { store.write(missing, "x"); }), "Path not found");
   EXPECT_EQ(faultOf([&] { store.read(missing); }), "Path not found");
@@ -50,7 +50,7 @@ TEST_F(FileStore, ErrorsCarryTheirConsoleNames) {
   }
 }
 
-TEST(MemoryStore, KeepsSheetsByTheirNames) {
+TEST(DalmenoMemoryStore, KeepsSheetsByTheirNames) {
   MemorySheetStore store;
   store.write("a/b", "1");
   store.write("a/b", "2");

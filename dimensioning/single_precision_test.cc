@@ -18,7 +18,7 @@ std::string faultOf(void (*f)()) {
   return "";
 }
 
-TEST(SinglePrecision, StoresTheNearestFloatUpToTheRangeLimit) {
+TEST(DalmenoSinglePrecision, StoresTheNearestFloatUpToTheRangeLimit) {
   EXPECT_EQ(f32(0.1), 0.1f);
   EXPECT_EQ(f32(-1e-45), -1e-45f);  // underflow to a subnormal is no fault
   EXPECT_EQ(f32(1e-50), 0.0f);
@@ -27,7 +27,7 @@ TEST(SinglePrecision, StoresTheNearestFloatUpToTheRangeLimit) {
   EXPECT_EQ(f32(static_cast<double>(FLT_MAX) * (1 + 1e-9)), FLT_MAX);
 }
 
-TEST(SinglePrecision, FaultsBeyondTheRangeAndOnAZeroDivisor) {
+TEST(DalmenoSinglePrecision, FaultsBeyondTheRangeAndOnAZeroDivisor) {
   EXPECT_EQ(faultOf([] { f32(3.5e38); }), "Overflow");
   EXPECT_EQ(faultOf([] { f32(-3.5e38); }), "Overflow");
   EXPECT_EQ(faultOf([] { quot(1.0, 0.0); }), "Division by zero");

@@ -1,0 +1,87 @@
+// The built dalmeno program, run by the shell with its console answers piped
+// in, in a fresh working folder so that the sheet file "xx" lands there.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "dalmeno.h"
+
+namespace dalmeno {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string data(const std::string& file) { return slurp(fs::path(DALMENO_DATA) / file); }
+
+struct DalmenoProgram : testing::Test {
+  fs::path dir = fs::temp_directory_path() / ("dalmeno_program_" + std::to_string(getpid()));
+  std::string console, errors;
+  std::string dayBefore, dayAfter;
+
+  void SetUp() override { fs::create_directories(dir); }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Returns the exit status.
+  int run(const std::string& answersFile, const std::string& arguments = "") {
+    const std::string command = "cd '" + dir.string() + "' && '" DALMENO_PROGRAM "' " + arguments + " < '" +
+                                DALMENO_DATA + "/" + answersFile + "' > console 2> errors";
+    dayBefore = todaysDate();
+    const int status = std::system(command.c_str());
+    dayAfter = todaysDate();
+    console = slurp(dir / "console");
+    errors = slurp(dir / "errors");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // Whether `text` is `expected` with the sheet's date (also on the console,
+  // which shows the sheet) as the day the run started or ended.
+  bool dated(const std::string& text, const std::string& expected) const {
+    const std::string fixedDate = "03-21-1997";
+    std::string a = expected, b = expected;
+    a.replace(a.find(fixedDate), fixedDate.size(), dayBefore);
+    b.replace(b.find(fixedDate), fixedDate.size(), dayAfter);
+    return text == a || text == b;
+  }
+};
+
+TEST_F(DalmenoProgram, WritesTheSheetFileXxInTheWorkingFolder) {
+  EXPECT_EQ(run("start_values.answers"), 0);
+  EXPECT_TRUE(dated(console, data("start_values.console"))) << console;  // no screen clearing into a file
+  EXPECT_TRUE(dated(slurp(dir / "xx"), data("start_values.sheet"))) << slurp(dir / "xx");
+  EXPECT_EQ(errors, "");
+}
+
+TEST_F(DalmenoProgram, AMissingSheetFolderEndsTheRunWithPathNotFound) {
+  EXPECT_EQ(run("missing_folder.answers"), 1);
+  EXPECT_EQ(console, data("missing_folder.console"));
+  EXPECT_FALSE(fs::exists(dir / "falta"));
+}
+
+TEST_F(DalmenoProgram, HelpVersionAndStrayArguments) {
+  EXPECT_EQ(run("end_at_question.answers", "--help"), 0);
+  EXPECT_EQ(console.rfind("usage: dalmeno\n", 0), 0u) << console;
+  EXPECT_EQ(run("end_at_question.answers", "--version"), 0);
+  EXPECT_EQ(console, "dalmeno " KORVANT_VERSION "\n");
+  // Any other argument draws a note and the run goes on as without it.
+  EXPECT_EQ(run("end_at_question.answers", "datos.dat"), 0);
+  EXPECT_EQ(console, data("end_at_question.console"));
+  EXPECT_EQ(errors, "dalmeno: the program takes no arguments; ignored\n");
+}
+
+}  // namespace
+}  // namespace dalmeno
