@@ -1,32 +1,44 @@
 #include "printer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <string>
 
 #include "fault.h"
 
 namespace dalmeno {
 
 DevicePrinter::~DevicePrinter() {
-  if (port_) std::fclose(port_);
+  if (port_ >= 0) ::close(port_);
 }
 
 void DevicePrinter::printLine(std::string_view line) {
-  for (std::size_t i = 0; !port_ && i < devices_.size(); ++i) port_ = std::fopen(devices_[i].c_str(), "wb");
-  if (!port_) throw Fault("Device unavailable");
+  for (std::size_t i = 0; port_ < 0 && i < devices_.size(); ++i)
+    port_ = ::open(devices_[i].c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (port_ < 0) throw Fault("Device unavailable");
   std::string text(line);
   text += "\r\n";
-  errno = 0;
   // Each line reaches the printer before the next is read, as a line printer
   // is fed.
-  if (std::fwrite(text.data(), 1, text.size(), port_) == text.size() && std::fflush(port_) == 0) return;
-  switch (errno) {
-    case ENOSPC:  // the parallel-port driver's answer to a paper-out signal
-      throw Fault("Out of paper");
-    case ETIMEDOUT:
-    case EAGAIN:
-      throw Fault("Device timeout");
-    default:
-      throw Fault("Device fault");
+  std::size_t sent = 0;
+  while (sent < text.size()) {
+    const ssize_t n = ::write(port_, text.data() + sent, text.size() - sent);
+    if (n > 0) {
+      sent += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    switch (n < 0 ? errno : EIO) {
+      case ENOSPC:  // the parallel-port driver's answer to a paper-out signal
+        throw Fault("Out of paper");
+      case ETIMEDOUT:
+      case EAGAIN:
+        throw Fault("Device timeout");
+      default:
+        throw Fault("Device fault");
+    }
   }
 }
 

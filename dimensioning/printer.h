@@ -3,7 +3,6 @@
 // the printer's console names ("Device unavailable", "Device fault",
 // "Out of paper", "Device timeout").
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,7 +18,8 @@ class Printer {
 };
 
 // The first device of the list that opens for writing, opened at the first
-// line and kept for the rest of the run.
+// line and kept for the rest of the run. A device that does not exist is not
+// created: a printer name must never turn into a plain file.
 class DevicePrinter : public Printer {
  public:
   explicit DevicePrinter(std::vector<std::string> devices) : devices_(std::move(devices)) {}
@@ -31,7 +31,7 @@ class DevicePrinter : public Printer {
 
  private:
   std::vector<std::string> devices_;
-  std::FILE* port_ = nullptr;
+  int port_ = -1;
 };
 
 class MemoryPrinter : public Printer {

@@ -27,6 +27,7 @@ std::string faultOf(Printer& printer) {
 TEST(DalmenoDevicePrinter, UsesTheFirstDeviceThatOpens) {
   const fs::path dir = fs::temp_directory_path() / ("dalmeno_lp_" + std::to_string(getpid()));
   fs::create_directories(dir);
+  std::ofstream(dir / "lp0").flush();  // the device node
   {
     DevicePrinter printer({(dir / "missing" / "lp0").string(), (dir / "lp0").string(), (dir / "lp1").string()});
     printer.printLine("TRALVEK");
@@ -41,8 +42,10 @@ TEST(DalmenoDevicePrinter, UsesTheFirstDeviceThatOpens) {
 }
 
 TEST(DalmenoDevicePrinter, FaultNames) {
-  DevicePrinter none({"/nonexistent/lp0"});
+  const fs::path absent = fs::temp_directory_path() / ("dalmeno_no_lp_" + std::to_string(getpid()));
+  DevicePrinter none({absent.string()});
   EXPECT_EQ(faultOf(none), "Device unavailable");
+  EXPECT_FALSE(fs::exists(absent));
   DevicePrinter empty({});
   EXPECT_EQ(faultOf(empty), "Device unavailable");
   if (fs::exists("/dev/full")) {  // answers ENOSPC, as a port without paper
