@@ -1,0 +1,38 @@
+#include "console.h"
+
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "run_error.h"
+
+namespace korvant {
+namespace {
+
+TEST(Console, AnswersLoseOneTrailingCarriageReturn) {
+  std::istringstream in("dos.dat\r\n\r\r\nlast");
+  std::ostringstream out;
+  Console console(in, out);
+  EXPECT_EQ(console.answer("data file name"), "dos.dat");
+  EXPECT_EQ(console.answer("data file name"), "\r");
+  EXPECT_EQ(console.answer("data file name"), "last");
+  try {
+    console.answer("report type");
+    FAIL();
+  } catch (const RunError& error) {
+    EXPECT_STREQ(error.what(), "end of console input while waiting for the report type");
+  }
+}
+
+TEST(Console, RecordsAndTheStopLine) {
+  std::istringstream in;
+  std::ostringstream out;
+  Console console(in, out);
+  console.record("");
+  console.record(" =>");
+  console.stop();
+  EXPECT_EQ(out.str(), "\n\n=>\nStop - Program terminated.\n");
+}
+
+}  // namespace
+}  // namespace korvant

@@ -1,0 +1,82 @@
+#include "note_lines.h"
+
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "input_error.h"
+#include "line_peek.h"
+
+namespace korvant {
+namespace {
+
+class TextSink : public Sink {
+ public:
+  void record(std::string_view text) override {
+    text_.append(text);
+    text_.push_back('\n');
+  }
+  std::string text_;
+};
+
+std::string blankFilled(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+
+TEST(NoteLines, CopiedAsEightyColumnsAndTheEndOfNotesLineConsumed) {
+  const std::string hundred = "1" + std::string(78, 'n') + "|" + std::string(20, 'x');
+  std::istringstream in("1 Estudio de filtros\n1\n" + hundred + "\n 10.0 5\n 20.0 6\n");
+  LineSource data(in, "n.dat");
+  TextSink results;
+  int counter = 100;
+  copyNoteLines(data, results, counter);
+  EXPECT_EQ(results.text_, blankFilled("  Estudio de filtros") + "\n" + std::string(80, ' ') +
+                               "\n " + std::string(78, 'n') + "|\n");
+  EXPECT_EQ(counter, 103);
+  std::string_view next;
+  ASSERT_TRUE(data.next(next));
+  EXPECT_EQ(next, " 20.0 6");
+}
+
+TEST(NoteLines, EveryEndOfNotesLineIsConsumed) {
+  for (const char* end : {"", " x", "0", "2.5 3", "+", "-1", "9"}) {
+    std::istringstream in(std::string("1 note\n") + end + "\nnext\n");
+    LineSource data(in, "n.dat");
+    TextSink results;
+    int counter = 0;
+    copyNoteLines(data, results, counter);
+    EXPECT_EQ(counter, 1) << end;
+    std::string_view next;
+    ASSERT_TRUE(data.next(next)) << end;
+    EXPECT_EQ(next, "next") << end;
+  }
+}
+
+TEST(NoteLines, ColumnOneThatIsNoNumberIsAnInputError) {
+  for (const char* bad : {"* comment", "C COMMENT", "c", "\t1", "x", "/"}) {
+    std::istringstream in(std::string("1 note\n1 note\n") + bad + "\n");
+    LineSource data(in, "n.dat");
+    TextSink results;
+    int counter = 0;
+    try {
+      copyNoteLines(data, results, counter);
+      ADD_FAILURE() << bad;
+    } catch (const InputError& error) {
+      EXPECT_EQ(error.file(), "n.dat");
+      EXPECT_EQ(error.line(), 3) << bad;
+    }
+    EXPECT_EQ(counter, 2) << bad;
+  }
+}
+
+TEST(NoteLines, FileEndingInsideTheNotesEndsThemQuietly) {
+  std::istringstream in("1 last note");
+  LineSource data(in, "n.dat");
+  TextSink results;
+  int counter = 0;
+  copyNoteLines(data, results, counter);
+  EXPECT_EQ(results.text_, blankFilled("  last note") + "\n");
+  EXPECT_FALSE(linePeek(data));
+}
+
+}  // namespace
+}  // namespace korvant

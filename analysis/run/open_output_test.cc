@@ -1,0 +1,77 @@
+#include "open_output.h"
+
+#include <filesystem>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "run_error.h"
+#include "scratch_dir.h"
+
+namespace korvant {
+namespace {
+
+class OpenOutput : public ::testing::Test {
+ protected:
+  std::shared_ptr<OutputFile> open(const std::string& name,
+                                   const std::vector<std::string>& printers = {}) {
+    return openOutput(name, "results file", console_, printers);
+  }
+  void writeBanner(OutputFile& file) {
+    file.record("1");
+    file.record(" * FRAME");
+    file.record("");
+    file.close();
+  }
+  std::string error(const std::string& name, const std::vector<std::string>& printers = {}) {
+    try {
+      writeBanner(*open(name, printers));
+    } catch (const RunError& e) {
+      return e.what();
+    }
+    return "no error";
+  }
+
+  ScratchDir dir_;
+  std::istringstream in_;
+  std::ostringstream out_;
+  Console console_{in_, out_};
+};
+
+TEST_F(OpenOutput, DiskFileStoresEveryRecordWholeAndIsEmptiedOnOpen) {
+  ScratchDir::write("res.txt", "stale results of an earlier study\n");
+  open("res.txt")->close();
+  EXPECT_EQ(ScratchDir::read("res.txt"), "");
+  writeBanner(*open("  res.txt  "));
+  EXPECT_EQ(ScratchDir::read("res.txt"), "1\n * FRAME\n\n");
+  std::filesystem::create_directory("dir");
+  writeBanner(*open("dir/CON"));
+  EXPECT_EQ(ScratchDir::read("dir/CON"), "1\n * FRAME\n\n");
+}
+
+TEST_F(OpenOutput, Devices) {
+  writeBanner(*open("NUL"));
+  writeBanner(*open("CON.TXT"));
+  EXPECT_EQ(out_.str(), "\f\n* FRAME\n");
+  writeBanner(*open("PRN", {"no/such/printer", "lp0", "lp1"}));
+  EXPECT_EQ(ScratchDir::read("lp0"), "\f\n* FRAME\n");
+  EXPECT_FALSE(std::filesystem::exists("lp1"));
+}
+
+TEST_F(OpenOutput, FailuresNameTheOperationAndTheFile) {
+  EXPECT_EQ(error("no/such/res.txt"),
+            "cannot open results file \"no/such/res.txt\": No such file or directory");
+  std::filesystem::create_directory("folder");
+  EXPECT_EQ(error("folder"), "cannot open results file \"folder\": Is a directory");
+  EXPECT_EQ(error("PRN.LST", {"no/lp0", "folder"}),
+            "cannot open results file \"PRN.LST\"; no/lp0: No such file or directory; "
+            "folder: Is a directory");
+  EXPECT_EQ(error("PRN", {}), "cannot open results file \"PRN\"; no printer device is configured");
+  if (std::filesystem::exists("/dev/full")) {
+    EXPECT_EQ(error("/dev/full"),
+              "cannot write results file \"/dev/full\": No space left on device");
+  }
+}
+
+}  // namespace
+}  // namespace korvant

@@ -1,0 +1,42 @@
+#include "same_file.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "scratch_dir.h"
+
+namespace korvant {
+namespace {
+
+TEST(SameFile, ExistingFilesByIdentity) {
+  ScratchDir dir;
+  std::filesystem::create_directory("sub");
+  ScratchDir::write("study.dat", "x\n");
+  ScratchDir::write("other.dat", "x\n");
+  std::filesystem::create_symlink("study.dat", "link.dat");
+  std::filesystem::create_hard_link("study.dat", "hard.dat");
+
+  EXPECT_TRUE(sameDiskFile("study.dat", "./study.dat"));
+  EXPECT_TRUE(sameDiskFile("study.dat", "sub/../study.dat"));
+  EXPECT_TRUE(sameDiskFile("study.dat", (dir.path() / "study.dat").string()));
+  EXPECT_TRUE(sameDiskFile("study.dat", "link.dat"));
+  EXPECT_TRUE(sameDiskFile("study.dat", "hard.dat"));
+  EXPECT_FALSE(sameDiskFile("study.dat", "other.dat"));
+  EXPECT_FALSE(sameDiskFile("study.dat", "new.txt"));
+}
+
+TEST(SameFile, FilesStillToBeCreatedByResolvedPath) {
+  ScratchDir dir;
+  std::filesystem::create_directory("sub");
+  std::filesystem::create_directory_symlink("sub", "alias");
+
+  EXPECT_TRUE(sameDiskFile("res.txt", "./res.txt"));
+  EXPECT_TRUE(sameDiskFile("res.txt", "sub/../res.txt"));
+  EXPECT_TRUE(sameDiskFile("sub/res.txt", "alias/res.txt"));
+  EXPECT_FALSE(sameDiskFile("res.txt", "lis.txt"));
+  EXPECT_FALSE(sameDiskFile("res.txt", "sub/res.txt"));
+}
+
+}  // namespace
+}  // namespace korvant
