@@ -1,6 +1,5 @@
 #include "dalmeno.h"
 
-#include <ctime>
 #include <memory>
 #include <string>
 
@@ -14,14 +13,6 @@
 #include "working_values.h"
 
 namespace dalmeno {
-
-std::string todaysDate() {
-  const std::time_t now = std::time(nullptr);
-  const std::tm* local = std::localtime(&now);
-  char text[16];
-  std::strftime(text, sizeof text, "%m-%d-%Y", local);
-  return text;
-}
 
 namespace {
 

@@ -13,16 +13,14 @@
 namespace dalmeno {
 
 struct DalmenoOptions {
-  std::string sheetDate = "01-01-1980";  // MM-DD-YYYY, line 3 of the sheet
+  // Line 3 of the sheet, MM-DD-YYYY; empty: the system date of each writing.
+  std::string sheetDate;
   // The printer: the first of these that opens for writing.
   std::vector<std::string> printerDevices = {"/dev/usb/lp0", "/dev/lp0"};
   bool clearScreen = false;
   SheetStore* sheetStore = nullptr;  // none: the file system
   Printer* printer = nullptr;        // none: printerDevices
 };
-
-// Today's local date as MM-DD-YYYY.
-std::string todaysDate();
 
 // Runs the calculations until the user wants no other. Returns the exit
 // status: 0 at the normal end and at the end of the console input, 1 after an

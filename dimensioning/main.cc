@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "dalmeno.h"
+#include "result_sheet.h"
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {

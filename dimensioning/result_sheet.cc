@@ -1,6 +1,7 @@
 #include "result_sheet.h"
 
 #include <array>
+#include <ctime>
 #include <initializer_list>
 #include <sstream>
 
@@ -66,6 +67,13 @@ void printResultTable(Console& t, const WorkingValues& w, const Results& r) {
   row(t, "tension individual capac. kv", {w.Uu});
   row(t, "numero en serie            =", {w.Ns});
   row(t, "numero de paralelos        =", held(&Column::Np));
+}
+
+std::string todaysDate() {
+  const std::time_t now = std::time(nullptr);
+  char text[16];
+  std::strftime(text, sizeof text, "%m-%d-%Y", std::localtime(&now));
+  return text;
 }
 
 std::string sheetText(const TextSettings& texts, const WorkingValues& w, const Results& r, std::string_view date) {
@@ -139,7 +147,7 @@ void sheetStep(Dialogue& d, TextSettings& texts, const WorkingValues& w, const R
   screen.text(texts.reference, Sep::LineEnd);
   askNewText(d, texts.reference);
 
-  places.store.write(texts.sheetName, sheetText(texts, w, r, places.date));
+  places.store.write(texts.sheetName, sheetText(texts, w, r, places.date.empty() ? todaysDate() : places.date));
   showSheetFile(d, places.store, texts.sheetName);
   if (askYesNo(d, "confirma imprimir s/n   ")) printSheetFile(screen, places.store, places.printer, texts.sheetName);
 }

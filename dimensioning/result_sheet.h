@@ -31,10 +31,13 @@ void showSheetFile(Dialogue& d, SheetStore& store, const std::string& name);
 
 void printSheetFile(Console& screen, SheetStore& store, Printer& printer, const std::string& name);
 
+// Today's local date as MM-DD-YYYY.
+std::string todaysDate();
+
 struct SheetPlaces {
   SheetStore& store;
   Printer& printer;
-  std::string date;  // of writing, MM-DD-YYYY
+  std::string date;  // MM-DD-YYYY; empty: todaysDate() at the writing
 };
 
 // The file dialogue, writing, showing and, if confirmed, printing the sheet.

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "dalmeno.h"
+#include "result_sheet.h"
 
 namespace dalmeno {
 namespace {
