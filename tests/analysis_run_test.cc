@@ -1,0 +1,129 @@
+// Whole-program runs of korvant on the studies of data/analysis/: NAME.dat
+// as the data file; the results file, the data listing file and the console
+// compared byte for byte with NAME.res, NAME.lst and the console file.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "analysis_study.h"
+
+namespace korvant {
+namespace {
+
+struct Case {
+  const char* name;
+  int status;
+  const char* console;
+  const char* error;  // a text the error output must hold, or none
+};
+
+const Case kCases[] = {
+    // The three branches of the branch data table at 13.2 kV 50 Hz
+    // (undamped, damped, given by C and L), load 10 MW 5 Mvar, network
+    // 500 MVA X/R 10; scan at orders 2, 2.5, 3, 3.5; three harmonics.
+    {"part_examples", 0, "normal_end.console", nullptr},
+    // .231 - j1.048 ohm at order 5 alone on the bus: the harmonic row and
+    // the sum row of the examples; a zero-step scan; no load or network, so
+    // every equivalent element is absent; order 0 ends the list.
+    {"single_branch", 0, "normal_end.console", nullptr},
+    // NB = 0 and a lone load resistance: the scan row 2.5, .041250,
+    // 24.242420 of the examples, 3.9 points; an empty harmonic list.
+    {"load_resistance_only", 0, "normal_end.console", nullptr},
+    // 60 Hz: C 10.851 from L and N, N recomputed from C and L, a negative C
+    // replaced, a slash ending a record; a scan from order 0.
+    {"sixty_hertz", 0, "normal_end.console", nullptr},
+    // Twenty branches end the section without a terminator; no scan points.
+    {"twenty_branches", 0, "normal_end.console", nullptr},
+    // A terminator after twenty branches is read as the load record.
+    {"terminator_after_twenty", 0, "normal_end.console", nullptr},
+    // Twenty harmonics end the list; the lines after them are never read.
+    {"twenty_harmonics", 0, "normal_end.console", nullptr},
+    // The network current at the fundamental with one of the load elements
+    // absent: sqrt(IP² + IF²) and |IQ - IF|.
+    {"active_load_only", 0, "normal_end.console", nullptr},
+    {"reactive_load_only", 0, "normal_end.console", nullptr},
+    // Nothing on the bus: |Y| .000000, |Z| and DU as asterisks.
+    {"nothing_connected", 0, "normal_end.console", nullptr},
+    // The second branch gives only C: the run stops after the first row.
+    {"incomplete_branch", 1, "stop.console", "branch 2 "},
+    // SCC 500 with X/R 0, the record ending on line 7: rejected after its echo.
+    {"network_without_xr", 2, "input_error.console", "study.dat:7: "},
+};
+
+class AnalysisRun : public testing::TestWithParam<Case> {};
+
+TEST_P(AnalysisRun, ResultsListingAndConsole) {
+  const Case& c = GetParam();
+  const std::string name = c.name;
+  const StudyRun run = runStudy(expected(name + ".dat"));
+  EXPECT_EQ(run.status, c.status);
+  EXPECT_EQ(run.results, expected(name + ".res"));
+  EXPECT_EQ(run.listing, expected(name + ".lst"));
+  EXPECT_EQ(run.console, expected(c.console));
+  if (c.error) {
+    EXPECT_NE(run.errors.find(c.error), std::string::npos) << run.errors;
+  } else {
+    EXPECT_EQ(run.errors, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Studies, AnalysisRun, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) {
+                           return std::string(info.param.name);
+                         });
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start + 1));
+  }
+  return lines;
+}
+
+std::string firstLines(const std::vector<std::string>& lines, std::size_t n) {
+  std::string text;
+  for (std::size_t i = 0; i < n && i < lines.size(); ++i) text += lines[i];
+  return text;
+}
+
+// A data file that ends where a record would begin ends the run normally,
+// with the tables of the sections before it: the outputs are the first
+// lines of those of the complete study.
+TEST(AnalysisRun, DataFileEndingBeforeEachSection) {
+  const auto data = linesOf(expected("part_examples.dat"));
+  const auto results = linesOf(expected("part_examples.res"));
+  const auto listing = linesOf(expected("part_examples.lst"));
+  ASSERT_EQ(data.size(), 20u);
+  struct End {
+    const char* before;
+    std::size_t dataLines, resultsLines, listingLines;
+  } ends[] = {
+      {"the heading record", 0, 0, 0},
+      {"the note lines", 1, 0, 0},
+      {"the first branch record", 4, 2, 0},
+      {"the third branch record", 7, 2, 2},
+      {"the load record", 9, 2, 4},
+      {"the network record", 11, 2, 5},
+      {"the frequency-scan record", 13, 9, 6},
+      {"the first harmonic record", 15, 14, 7},
+      {"the list's terminator", 19, 14, 7},
+  };
+  for (const End& end : ends) {
+    SCOPED_TRACE(end.before);
+    const StudyRun run = runStudy(firstLines(data, end.dataLines));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.results, firstLines(results, end.resultsLines));
+    EXPECT_EQ(run.listing, firstLines(listing, end.listingLines));
+    EXPECT_EQ(run.console, expected("normal_end.console"));
+  }
+  const StudyRun comments = runStudy("* comment lines only\nC no heading\n");
+  EXPECT_EQ(comments.results, "");
+  EXPECT_EQ(comments.listing, "");
+  EXPECT_EQ(comments.console, expected("normal_end.console"));
+}
+
+}  // namespace
+}  // namespace korvant
