@@ -7,14 +7,16 @@ namespace korvant {
 
 void endOfRun(Console& console, RunFiles& files, const FileChoice& choice) {
   static const Layout fileLine(R"(" ",A12,A36)");
+  // Closed before the report: an output that could not be completed (a full
+  // disk) must end the run as an error, not after a report of a normal end.
+  files.closeData();
+  files.closeResults();
+  files.closeListing();
   console.record(" ...");
   console.record(" FIN DE LA EJECUCION DEL PROGRAMA");
   writeRecord(console, fileLine, {"     DATOS: ", std::string_view(choice.dataName)});
   writeRecord(console, fileLine, {"RESULTADOS: ", std::string_view(choice.resultsName)});
-  files.closeData();
-  files.closeResults();
   writeRecord(console, fileLine, {"RESULTADOS: ", std::string_view(choice.listingName)});
-  files.closeListing();
 }
 
 }  // namespace korvant

@@ -1,0 +1,65 @@
+// The dialogue as a user sees it, the report types on both files, and the
+// devices as outputs.
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "run_support.h"
+
+namespace korvant {
+namespace {
+
+TEST(RunDialogue, TranscriptWithBlankAnswersALongNameAndAnAnswerAskedAgain) {
+  ScratchDir dir;
+  ScratchDir::write("planta_norte_filtros_5_7_11_2026.dat", "* estudio pendiente\nC sin datos\n");
+  const ConsoleRun run = runWithAnswers("\nplanta_norte_filtros_5_7_11_2026.dat.bak\n\n\nx\n7\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.console, expectedFile("dialogue.console"));
+  EXPECT_EQ(ScratchDir::read("XX.TXT"), "");
+  EXPECT_FALSE(std::filesystem::exists("NUL"));
+}
+
+TEST(RunDialogue, ReportTypeDecidesTheBannersOfBothFiles) {
+  struct Case {
+    const char* answer;
+    const char* results;
+    const char* listing;  // expected file, or "" for an empty file
+  };
+  for (const Case& c : {Case{"0", "note_only.txt", ""}, Case{"1", "banner_and_note.txt", ""},
+                        Case{"12", "banner_and_note.txt", ""}, Case{" 2", "note_only.txt", ""},
+                        Case{"", "note_only.txt", ""}, Case{"-", "note_only.txt", ""},
+                        Case{"2", "banner_and_note.txt", "banner.txt"},
+                        Case{"x\n7", "banner_and_note.txt", "banner.txt"}}) {
+    ScratchDir dir;
+    ScratchDir::write("report.dat", std::string(kHeadingLine) + kNoteLine + " \n");
+    const ConsoleRun run = runWithAnswers(std::string("report.dat\nres.txt\nlis.txt\n") + c.answer + "\n");
+    EXPECT_EQ(run.status, 0) << c.answer;
+    EXPECT_EQ(ScratchDir::read("res.txt"), expectedFile(c.results)) << '"' << c.answer << '"';
+    EXPECT_EQ(ScratchDir::read("lis.txt"), *c.listing ? expectedFile(c.listing) : "")
+        << '"' << c.answer << '"';
+  }
+}
+
+TEST(RunDialogue, ResultsOnTheConsoleBetweenDialogueAndClosingReport) {
+  ScratchDir dir;
+  ScratchDir::write("report.dat", std::string(kHeadingLine) + kNoteLine + " \n");
+  const ConsoleRun run = runWithAnswers("report.dat\r\nCON\r\n\r\n2\r\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.console, expectedFile("con_results.console"));
+}
+
+TEST(RunDialogue, BothOutputsOnOnePrinterInTheOrderWritten) {
+  ScratchDir dir;
+  ScratchDir::write("report.dat", std::string(kHeadingLine) + kNoteLine + " \n");
+  const ConsoleRun run =
+      runWithAnswers("report.dat\nPRN\nPRN.LST\n2\n", printerAt("printer.out"));
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(ScratchDir::read("printer.out"), expectedFile("printer.txt"));
+  EXPECT_FALSE(std::filesystem::exists("PRN"));
+  EXPECT_FALSE(std::filesystem::exists("PRN.LST"));
+}
+
+}  // namespace
+}  // namespace korvant

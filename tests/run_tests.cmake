@@ -1,0 +1,16 @@
+# Whole-program tests of korvant's run control: the dialogue, the devices,
+# where a data file may end, and the errors, against the expected files in
+# data/run; each test runs in a scratch folder of its own.
+korvant_test(run_program_test
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/run_binary_test.cc
+          ${CMAKE_CURRENT_SOURCE_DIR}/run_data_test.cc
+          ${CMAKE_CURRENT_SOURCE_DIR}/run_dialogue_test.cc
+          ${CMAKE_CURRENT_SOURCE_DIR}/run_errors_test.cc
+  LIBS korvant_run)
+target_include_directories(run_program_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_compile_definitions(run_program_test PRIVATE
+  KORVANT_RUN_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data/run"
+  KORVANT_BINARY="$<TARGET_FILE:korvant>"
+  KORVANT_CMAKE="${CMAKE_COMMAND}"
+  KORVANT_BUILD_DIR="${CMAKE_BINARY_DIR}")
+add_dependencies(run_program_test korvant)
