@@ -49,7 +49,7 @@ TEST(RunBinary, StatusOfAnErrorReachesTheShell) {
 TEST(RunBinary, InstallPutsTheProgramInBin) {
   ScratchDir dir;
   ASSERT_EQ(shell(std::string(KORVANT_CMAKE) + " --install " + KORVANT_BUILD_DIR +
-                  " --prefix prefix > install.log 2>&1"),
+                  " --component korvant --prefix prefix > install.log 2>&1"),
             0)
       << ScratchDir::read("install.log");
   EXPECT_TRUE(std::filesystem::exists("prefix/bin/korvant"));
