@@ -53,6 +53,7 @@ TEST(RunDialogue, ResultsOnTheConsoleBetweenDialogueAndClosingReport) {
 TEST(RunDialogue, BothOutputsOnOnePrinterInTheOrderWritten) {
   ScratchDir dir;
   ScratchDir::write("report.dat", std::string(kHeadingLine) + kNoteLine + " \n");
+  ScratchDir::write("printer.out", "");  // stands for the device node
   const ConsoleRun run =
       runWithAnswers("report.dat\nPRN\nPRN.LST\n2\n", printerAt("printer.out"));
   EXPECT_EQ(run.status, 0) << run.errors;

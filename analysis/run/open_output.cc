@@ -1,5 +1,8 @@
 #include "open_output.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,11 +19,25 @@ std::string described(std::string_view role, const std::string& name) {
   return std::string(role) + " \"" + name + "\"";
 }
 
+// A printer is a device that already exists: opening one never creates a
+// file (as root, fopen("w") would leave a plain file in /dev).
+std::FILE* openExisting(const std::string& device) {
+  const int fd = ::open(device.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, "w");
+  if (file == nullptr) {
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+  }
+  return file;
+}
+
 std::shared_ptr<OutputFile> openPrinter(const std::string& description,
                                         const std::vector<std::string>& devices) {
   std::string reasons;
   for (const std::string& device : devices) {
-    if (std::FILE* file = std::fopen(device.c_str(), "w")) {
+    if (std::FILE* file = openExisting(device)) {
       return std::make_shared<StdioFile>(file, description + " (printer " + device + ")",
                                          StdioFile::Form::kPrinted);
     }

@@ -53,9 +53,11 @@ TEST_F(OpenOutput, Devices) {
   writeBanner(*open("NUL"));
   writeBanner(*open("CON.TXT"));
   EXPECT_EQ(out_.str(), "\f\n* FRAME\n");
-  writeBanner(*open("PRN", {"no/such/printer", "lp0", "lp1"}));
-  EXPECT_EQ(ScratchDir::read("lp0"), "\f\n* FRAME\n");
-  EXPECT_FALSE(std::filesystem::exists("lp1"));
+  ScratchDir::write("lp1", "");  // stands for the device node
+  writeBanner(*open("PRN", {"lp0", "lp1", "lp2"}));
+  EXPECT_EQ(ScratchDir::read("lp1"), "\f\n* FRAME\n");
+  EXPECT_FALSE(std::filesystem::exists("lp0"));  // a missing device is never created
+  EXPECT_FALSE(std::filesystem::exists("lp2"));
 }
 
 TEST_F(OpenOutput, FailuresNameTheOperationAndTheFile) {
