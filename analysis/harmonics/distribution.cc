@@ -8,13 +8,6 @@
 namespace korvant {
 namespace {
 
-// A harmonic or fundamental row: J, order, Rz, Xz, CORR, DU and, for a
-// filter branch, DUC and DUL.
-void writeRow(Sink& results, std::initializer_list<Value> values) {
-  static const Layout kRow(R"(" HFS2;",I3,7(";",F10.3))");
-  writeRecord(results, kRow, values);
-}
-
 // The sum row and the root-sum-square row; an equivalent element shows only
 // its CORR and DU totals.
 void writeTotalRows(Sink& results, int J, bool filter, const BlockTotals& t) {
@@ -44,12 +37,7 @@ class TableWriter {
         UF_(phaseVoltage(network.UKV)) {}
 
   void writeHarmonicRow(int J, const HarmonicBus& bus, const RowQuantities& q) {
-    const Complex32 Z = bus.Z[J];
-    if (isFilter(J)) {
-      writeRow(results_, {J, bus.h, Z.re, Z.im, q.CORR, q.DU, q.DUC, q.DUL});
-    } else {
-      writeRow(results_, {J, bus.h, Z.re, Z.im, q.CORR, q.DU});
-    }
+    writeRow(J, bus.h, bus.Z[J], q);
   }
 
   void closeBlock(int J, BlockTotals& totals) {
@@ -57,17 +45,23 @@ class TableWriter {
     writeTotalRows(results_, J, isFilter(J), totals);
     const FundamentalRow f = fundamental(J);
     totals.addFundamental(f.q);
-    const float order = 1.0f;
-    if (isFilter(J)) {
-      writeRow(results_, {J, order, f.Z1.re, f.Z1.im, f.q.CORR, f.q.DU, f.q.DUC, f.q.DUL});
-    } else {
-      writeRow(results_, {J, order, f.Z1.re, f.Z1.im, f.q.CORR, f.q.DU});
-    }
+    writeRow(J, 1.0f, f.Z1, f.q);
     writeTotalRows(results_, J, isFilter(J), totals);
   }
 
  private:
   bool isFilter(int J) const { return J <= table_.NB; }
+
+  // An equivalent element has no capacitor or reactor voltages: its row
+  // ends after DU.
+  void writeRow(int J, float order, Complex32 Z, const RowQuantities& q) {
+    static const Layout kRow(R"(" HFS2;",I3,7(";",F10.3))");
+    if (isFilter(J)) {
+      writeRecord(results_, kRow, {J, order, Z.re, Z.im, q.CORR, q.DU, q.DUC, q.DUL});
+    } else {
+      writeRecord(results_, kRow, {J, order, Z.re, Z.im, q.CORR, q.DU});
+    }
+  }
 
   // Blocks are closed in increasing J: the filter current sum is complete
   // before the load and network blocks use it.
