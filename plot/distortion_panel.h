@@ -1,0 +1,17 @@
+#pragma once
+// The bus voltage distortion panel: each injected harmonic's bus voltage DU
+// in per cent of the phase voltage as a bar, and the total harmonic
+// distortion, beside the limits for the study's bus voltage.
+
+#include <string>
+#include <vector>
+
+#include "results_file.h"
+#include "svg_canvas.h"
+
+namespace plot {
+
+void drawDistortionPanel(SvgCanvas& svg, const ResultsFile& file,
+                         std::vector<std::string>* notes);
+
+}  // namespace plot

@@ -1,0 +1,13 @@
+#pragma once
+// The harmonic duty panel: for each element of the bank (filter branches,
+// load and network), the root-sum-square of its harmonic currents as a bar,
+// and the value with the fundamental current included beside it.
+
+#include "results_file.h"
+#include "svg_canvas.h"
+
+namespace plot {
+
+void drawDutyPanel(SvgCanvas& svg, const ResultsFile& file);
+
+}  // namespace plot

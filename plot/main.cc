@@ -1,0 +1,12 @@
+// korvant-plot: draws the results file of a korvant study as an SVG picture.
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "plot_command.h"
+
+int main(int argc, char** argv) {
+  return plot::runPlotCommand(std::vector<std::string>(argv + 1, argv + argc), std::cout,
+                              std::cerr);
+}

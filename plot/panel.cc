@@ -1,0 +1,41 @@
+#include "panel.h"
+
+#include <cmath>
+
+#include "axis.h"
+#include "picture_layout.h"
+
+namespace plot {
+
+using namespace layout;
+
+std::string attribute(std::string_view name, std::string_view value) {
+  std::string s(name);
+  s += "=\"";
+  s += value;
+  s += "\" ";
+  return s;
+}
+
+std::string valueText(double value, int decimals) {
+  return std::isfinite(value) ? fixed(value, decimals) : "****";
+}
+
+void drawPanel(SvgCanvas& svg, double left, double top, double right, double bottom,
+               std::string_view title) {
+  svg.rect(left, top, right - left, bottom - top,
+           R"(fill="#fbfbfb" stroke="#d4d4d4" stroke-width="1" rx="6")");
+  svg.text(left + 14, top + 24, title,
+           attribute("fill", kTextColour) + R"(font-size="15" font-weight="bold")");
+}
+
+void drawEmptyArea(SvgCanvas& svg, double left, double top, double right, double bottom,
+                   std::string_view why) {
+  svg.rect(left, top, right - left, bottom - top,
+           R"(fill="#ffffff" stroke="#999999" stroke-width="1" stroke-dasharray="4 3")");
+  svg.text((left + right) / 2, (top + bottom) / 2, why,
+           attribute("fill", kMutedColour) +
+               R"(font-size="14" text-anchor="middle" dominant-baseline="middle" class="missing")");
+}
+
+}  // namespace plot

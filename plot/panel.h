@@ -1,0 +1,26 @@
+#pragma once
+// What the three panels of the picture draw alike.
+
+#include <string>
+#include <string_view>
+
+#include "svg_canvas.h"
+
+namespace plot {
+
+// The panel's box and its title in the top left corner.
+void drawPanel(SvgCanvas& svg, double left, double top, double right, double bottom,
+               std::string_view title);
+
+// A plot area with nothing to show: its frame and, centred, why.
+void drawEmptyArea(SvgCanvas& svg, double left, double top, double right, double bottom,
+                   std::string_view why);
+
+// `name="value"`, for building attribute lists from the program's colours.
+std::string attribute(std::string_view name, std::string_view value);
+
+// A number for a label: `decimals` decimals, or "****" for a value the
+// results file printed as asterisks.
+std::string valueText(double value, int decimals);
+
+}  // namespace plot

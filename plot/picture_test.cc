@@ -1,0 +1,259 @@
+#include "picture.h"
+
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "picture_layout.h"
+#include "test_results.h"
+#include "test_tools.h"
+
+namespace plot {
+namespace {
+
+ResultsFile parse(const std::string& text) {
+  std::istringstream in(text);
+  ResultsFile file;
+  std::string err;
+  EXPECT_TRUE(readResultsFile(in, "study.res", &file, &err)) << err;
+  return file;
+}
+
+// The picture of a results file, written where xmllint can read it.
+class Picture : public testing::Test {
+ protected:
+  void SetUp() override {
+    xmllint_ = test::findProgram({"xmllint"});
+    if (xmllint_.empty()) GTEST_SKIP() << "xmllint not found (Debian package libxml2-utils)";
+    dir_ = test::makeTempDir();
+  }
+  void TearDown() override {
+    if (!dir_.empty()) std::system(("rm -rf " + test::quoted(dir_)).c_str());
+  }
+
+  void draw(const std::string& results) {
+    svg_ = drawPicture(parse(results), "study.res");
+    path_ = dir_ + "/study.svg";
+    test::writeFile(path_, svg_);
+  }
+
+  bool wellFormed(std::string* errors) {
+    int status;
+    *errors = test::run(xmllint_ + " --noout " + test::quoted(path_) + " 2>&1", &status);
+    return status == 0;
+  }
+
+  // The string value of an XPath expression over the picture.
+  std::string xpath(const std::string& expr) {
+    int status;
+    std::string out =
+        test::run(xmllint_ + " --xpath " + test::quoted("string(" + expr + ")") + " " +
+                      test::quoted(path_) + " 2>/dev/null",
+                  &status);
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+  }
+
+  double number(const std::string& expr) { return std::stod(xpath(expr)); }
+
+  int count(const std::string& expr) {
+    return static_cast<int>(number("count(" + expr + ")"));
+  }
+
+  // Label text -> the coordinate `attr` of the labels of class `cls`.
+  std::map<std::string, double> labels(const std::string& cls, const std::string& attr) {
+    std::map<std::string, double> m;
+    const std::string set = "(//*[@class=\"" + cls + "\"])";
+    const int n = count(set);
+    for (int i = 1; i <= n; ++i) {
+      const std::string item = set + "[" + std::to_string(i) + "]";
+      m[xpath(item)] = number(item + "/@" + attr);
+    }
+    return m;
+  }
+
+  std::string xmllint_, dir_, path_, svg_;
+};
+
+TEST_F(Picture, IsWellFormedAndSaysWhatTheFileLacks) {
+  const std::string whole = test::withoutBanner();
+  const std::string dat(test::kDatTable);
+  struct Case {
+    const char* what;
+    std::string results;
+    const char* missing;  // texts of the empty plot areas, joined by "|"
+  };
+  const Case cases[] = {
+      {"report type 2", test::withBanner(), ""},
+      {"report type 0", whole, ""},
+      {"no FS table", dat + std::string(test::kHarmonicTable),
+       "No frequency scan: the results file has no FS table."},
+      {"no HFS table", dat + std::string(test::kScanTable),
+       "No harmonic currents: the results file has no HFS table.|"
+       "No harmonic currents: the results file has no HFS table."},
+      {"only the DAT table", dat,
+       "No frequency scan: the results file has no FS table.|"
+       "No harmonic currents: the results file has no HFS table.|"
+       "No harmonic currents: the results file has no HFS table."},
+      {"an FS table without points", dat + " FS-1;i;ARM;Y Siemens;Z ohm\n",
+       "The FS table has no points.|No harmonic currents: the results file has no HFS table.|"
+       "No harmonic currents: the results file has no HFS table."},
+      {"cut inside a line", whole.substr(0, whole.find(" HFS2;  3;97;suma") + 12), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    draw(c.results);
+    std::string errors;
+    EXPECT_TRUE(wellFormed(&errors)) << errors;
+    std::string missing;
+    const int n = count("//*[@class=\"missing\"]");
+    for (int i = 1; i <= n; ++i) {
+      missing += (i > 1 ? "|" : "") + xpath("(//*[@class=\"missing\"])[" + std::to_string(i) + "]");
+    }
+    EXPECT_EQ(missing, c.missing);
+  }
+}
+
+TEST_F(Picture, TextsFromTheFileAreTextNotMarkup) {
+  const std::string title = "<script>alert(1)</script> & x";
+  draw(test::banner(title, "R&D <1>", "\"quoted\" & 'single'", "</svg>") +
+       test::withoutBanner());
+  std::string errors;
+  ASSERT_TRUE(wellFormed(&errors)) << errors;
+  EXPECT_EQ(xpath("//*[@class=\"title1\"]"), title);
+  EXPECT_EQ(xpath("//*[@class=\"ref1\"]"), "R&D <1>");
+  EXPECT_EQ(xpath("//*[@class=\"ref2\"]"), "</svg>");
+  EXPECT_EQ(count("//*[local-name()=\"script\"]"), 0);
+  EXPECT_EQ(count("//@*[starts-with(local-name(), \"on\")]"), 0);
+  EXPECT_EQ(count("//@*[local-name()=\"href\"]"), 0);  // nothing from outside the file
+  EXPECT_EQ(svg_.find("<script"), std::string::npos);
+}
+
+struct Point {
+  double x, y;
+};
+
+// The subpaths of a path of M and L commands.
+std::vector<std::vector<Point>> subpaths(const std::string& d) {
+  std::vector<std::vector<Point>> paths;
+  std::istringstream in(d);
+  for (char c; in >> c;) {
+    if (c == 'M') paths.emplace_back();
+    Point p;
+    in >> p.x >> p.y;
+    if (!in || paths.empty()) break;
+    paths.back().push_back(p);
+  }
+  return paths;
+}
+
+TEST_F(Picture, TheCurvePassesThroughTheScanPoints) {
+  // Orders on the ticks and |Z| on the decades; the third |Z| is too wide to
+  // print and breaks the curve.
+  draw(std::string(test::kDatTable) +
+       " FS-1;i;ARM;Y Siemens;Z ohm\n"
+       " FS-2;  1;        2.000000;        1.000000;        1.000000;\n"
+       " FS-2;  2;        3.000000;         .100000;       10.000000;\n"
+       " FS-2;  3;        4.000000;         .000000;****************;\n"
+       " FS-2;  4;        5.000000;         .010000;      100.000000;\n"
+       " FS-2;  5;        6.000000;         .100000;       10.000000;\n");
+  std::map<std::string, double> xs = labels("xtick", "x"), ys = labels("ytick", "y");
+  const auto paths = subpaths(xpath("//*[@id=\"scan-curve\"]/@d"));
+  ASSERT_EQ(paths.size(), 2u);
+  const std::vector<std::vector<std::pair<const char*, const char*>>> expected = {
+      {{"2", "1"}, {"3", "10"}}, {{"5", "100"}, {"6", "10"}}};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    ASSERT_EQ(paths[i].size(), expected[i].size());
+    for (std::size_t k = 0; k < expected[i].size(); ++k) {
+      const auto& [order, z] = expected[i][k];
+      ASSERT_TRUE(xs.count(order) && ys.count(z)) << order << " " << z;
+      EXPECT_NEAR(paths[i][k].x, xs[order], 0.01) << "h = " << order;
+      EXPECT_NEAR(paths[i][k].y, ys[z], 0.01) << "|Z| = " << z;
+    }
+  }
+  // The scan fills the plot area's width, and its |Z| the decades 1 to 100.
+  EXPECT_NEAR(xs["2"], layout::kScanLeft, 0.01);
+  EXPECT_NEAR(xs["6"], layout::kScanRight, 0.01);
+  EXPECT_NEAR(ys["1"], layout::kScanBottom, 0.01);
+  EXPECT_NEAR(ys["100"], layout::kScanTop, 0.01);
+}
+
+TEST_F(Picture, MarksTuningAndInjectedOrdersOnTheScan) {
+  // The scan from 2 to 3 holds neither the tuning order 4.8 nor the injected
+  // 5th and 7th: the picture says so instead of marking them.
+  std::string results = test::withoutBanner();
+  draw(results);
+  EXPECT_EQ(count("//*[@class=\"tuning\"]"), 0);
+  EXPECT_EQ(count("//*[@class=\"injected\"]"), 0);
+  EXPECT_EQ(xpath("//*[@class=\"note\"]"),
+            "Note: Filter branch 1 is tuned to h = 4.800, outside the scanned orders.");
+  EXPECT_EQ(count("//*[@class=\"note\"]"), 3);
+
+  // A scan up to the 8th holds them all.
+  results.replace(results.find("        3.000000;         .500000"), 16, "        8.000000");
+  draw(results);
+  const double h2 = number("(//*[@class=\"xtick\"][.=\"2\"])/@x");
+  const double h8 = number("(//*[@class=\"xtick\"][.=\"8\"])/@x");
+  const auto at = [&](double h) { return h2 + (h - 2) / 6 * (h8 - h2); };
+  ASSERT_EQ(count("//*[@class=\"tuning\"]"), 1);
+  EXPECT_NEAR(number("//*[@class=\"tuning\"]/@x1"), at(4.8), 0.01);
+  EXPECT_EQ(xpath("//*[@class=\"tuning-label\"]"), "B1");
+  ASSERT_EQ(count("//*[@class=\"injected\"]"), 2);
+  // A triangle on the axis under the order: its first corner is 5 to the left.
+  EXPECT_NEAR(number("substring-before((//*[@class=\"injected\"])[2]/@points, \",\")") + 5,
+              at(7), 0.01);
+  EXPECT_EQ(count("//*[@class=\"note\"]"), 0);
+}
+
+TEST_F(Picture, DutyBarsAreTheFirst98RowsWithTheSecondBeside) {
+  draw(test::withoutBanner());
+  ASSERT_EQ(count("//*[@class=\"duty-bar\"]"), 4);
+  const double w1 = number("(//*[@class=\"duty-bar\"])[1]/@width");
+  const double w4 = number("(//*[@class=\"duty-bar\"])[4]/@width");
+  EXPECT_NEAR(w1 / w4, 70.144 / 151.782, 1e-3);
+  // The network's current with the fundamental, from its second 98 row.
+  EXPECT_EQ(count("//*[.=\"459.9 A\"]"), 1);
+  EXPECT_EQ(count("//*[.=\"Network\"]"), 1);
+}
+
+TEST_F(Picture, DistortionOverALimitStandsOut) {
+  // UF 7630.058 V, a 13.2 kV bus: limits 3 % and 5 %. The 5th's DU 247.1 V is
+  // 3.24 %, the 7th's 126.9 V 1.66 %, the total 277.786 V 3.64 %.
+  const std::string over = layout::kOverLimitColour, normal = layout::kDistortionColour;
+  struct Case {
+    const char* what;
+    std::string rss;  // DU of the first 98 rows
+    std::vector<std::string> fills;
+    std::string thd, thdColour;
+  };
+  const Case cases[] = {
+      {"the 5th over", "277.786", {over, normal, normal}, "THD = 3.64 %   (limit 5 %)",
+       layout::kTextColour},
+      {"the total over too", "400.000", {over, normal, over},
+       "THD = 5.24 %   (limit 5 %)  over the limit", over},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string results = test::withoutBanner();
+    for (std::size_t at = 0; (at = results.find("   277.786;", at)) != std::string::npos;) {
+      results.replace(at + 3, 7, c.rss);
+      at += 11;
+    }
+    draw(results);
+    ASSERT_EQ(count("//*[@class=\"distortion-bar\"]"), 3);
+    for (std::size_t i = 0; i < c.fills.size(); ++i) {
+      EXPECT_EQ(xpath("(//*[@class=\"distortion-bar\"])[" + std::to_string(i + 1) + "]/@fill"),
+                c.fills[i]);
+    }
+    EXPECT_EQ(xpath("//*[@class=\"thd\"]"), c.thd);
+    EXPECT_EQ(xpath("//*[@class=\"thd\"]/@fill"), c.thdColour);
+    EXPECT_EQ(xpath("//*[@class=\"limits\"]"),
+              "Limits: IEEE Std 519-2014, Table 1, for the 13.200 kV bus (1 kV < V \xE2\x89\xA4 69 kV):");
+  }
+}
+
+}  // namespace
+}  // namespace plot

@@ -1,0 +1,98 @@
+#include "plot_command.h"
+
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "test_results.h"
+#include "test_tools.h"
+
+namespace plot {
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+Outcome plotCommand(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int status = runPlotCommand(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+class PlotCommand : public testing::Test {
+ protected:
+  void SetUp() override { dir_ = test::makeTempDir(); }
+  void TearDown() override { std::system(("rm -rf " + test::quoted(dir_)).c_str()); }
+  std::string dir_;
+};
+
+TEST_F(PlotCommand, WritesThePictureBesideTheResultsOrWhereTold) {
+  const std::string results = dir_ + "/study.res";
+  test::writeFile(results, test::withBanner());
+  Outcome r = plotCommand({results});
+  EXPECT_EQ(r.status, kExitOk) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(test::readFile(dir_ + "/study.svg").find("</svg>"), std::string::npos);
+
+  r = plotCommand({"-o", dir_ + "/other.svg", results});
+  EXPECT_EQ(r.status, kExitOk) << r.err;
+  EXPECT_NE(test::readFile(dir_ + "/other.svg").find("</svg>"), std::string::npos);
+}
+
+TEST_F(PlotCommand, AFileThatIsNotAResultsFileExitsWithStatus2) {
+  const std::string data = dir_ + "/study.dat";
+  test::writeFile(data, "PLANT 13.8 KV MAIN BUS\n41.8 0 4.7 0 0\n");
+  Outcome r = plotCommand({data});
+  EXPECT_EQ(r.status, kExitNotResults);
+  EXPECT_EQ(r.err, data + ": not a results file of korvant: no DAT1 line\n");
+
+  const std::string broken = dir_ + "/broken.res";
+  test::writeFile(broken, std::string(test::kDatTable) + " FS-1;i;ARM;Y Siemens;Z ohm\n" +
+                              " FS-2;  1;        2.000000;\n");
+  r = plotCommand({broken});
+  EXPECT_EQ(r.status, kExitNotResults);
+  EXPECT_EQ(r.err, broken + ":7: an FS-2 row holds a point number and 3 values\n");
+  EXPECT_TRUE(test::readFile(dir_ + "/broken.svg").empty());  // nothing written
+}
+
+TEST_F(PlotCommand, UsageAndFileErrors) {
+  Outcome r = plotCommand({"--help"});
+  EXPECT_EQ(r.status, kExitOk);
+  EXPECT_EQ(r.out.rfind("usage: korvant-plot RESULTS [-o FILE.svg]\n", 0), 0u);
+
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const std::string picture = dir_ + "/study.svg";
+  test::writeFile(picture, "<svg/>");
+  const Case cases[] = {
+      {{}, "usage: korvant-plot"},
+      {{"-o"}, "korvant-plot: -o needs a file name"},
+      {{"--colour", "x.res"}, "korvant-plot: unknown option --colour"},
+      {{"a.res", "b.res"}, "korvant-plot: one results file at a time"},
+      {{dir_ + "/none.res"}, "korvant-plot: cannot open " + dir_ + "/none.res"},
+      {{picture}, "korvant-plot: the picture would overwrite " + picture},
+      {{"-o", dir_ + "/no/such/dir.svg", picture}, "korvant-plot: cannot write"},
+  };
+  test::writeFile(picture, test::withBanner());  // a results file named .svg
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    r = plotCommand(c.args);
+    EXPECT_EQ(r.status, kExitFailure);
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+  }
+}
+
+TEST(DefaultOutputName, ReplacesTheExtensionOfTheFileName) {
+  EXPECT_EQ(defaultOutputName("plant13.res"), "plant13.svg");
+  EXPECT_EQ(defaultOutputName("out/demo/XX.TXT"), "out/demo/XX.svg");
+  EXPECT_EQ(defaultOutputName("study"), "study.svg");
+  EXPECT_EQ(defaultOutputName("v1.2/study"), "v1.2/study.svg");  // a dot in a folder name
+  EXPECT_EQ(defaultOutputName(".results"), ".results.svg");
+}
+
+}  // namespace
+}  // namespace plot

@@ -1,0 +1,225 @@
+#include "scan_panel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "axis.h"
+#include "figures.h"
+#include "panel.h"
+#include "picture_layout.h"
+
+namespace plot {
+namespace {
+
+using namespace layout;
+
+bool drawable(const ScanPoint& p) { return std::isfinite(p.order) && std::isfinite(p.Z) && p.Z > 0; }
+
+std::string decadeLabel(int k) {
+  if (k < -3 || k > 5) return "1e" + std::to_string(k);
+  return fixed(std::pow(10.0, k), std::max(0, -k));
+}
+
+void drawLegend(SvgCanvas& svg, double y) {
+  double x = kScanLeft;
+  svg.line(x, y - 4, x + 26, y - 4, attribute("stroke", kCurveColour) + R"(stroke-width="2.5")");
+  svg.text(x + 32, y, "|Z| of the bus (FS table)", attribute("fill", kTextColour));
+  x += 220;
+  svg.line(x, y - 10, x, y + 2,
+           attribute("stroke", kTuningColour) + R"(stroke-width="1.5" stroke-dasharray="4 3")");
+  svg.line(x + 8, y - 10, x + 8, y + 2,
+           attribute("stroke", kTuningColour) + R"(stroke-width="1.5" stroke-dasharray="4 3")");
+  svg.text(x + 16, y, "tuning order N of filter branch B1, B2, \xE2\x80\xA6 (DAT table)",
+           attribute("fill", kTextColour));
+  x += 355;
+  svg.polygon(coordinate(x) + "," + coordinate(y + 1) + " " + coordinate(x + 10) + "," +
+                  coordinate(y + 1) + " " + coordinate(x + 5) + "," + coordinate(y - 9),
+              attribute("fill", kInjectedColour));
+  svg.text(x + 16, y, "order of an injected harmonic current", attribute("fill", kTextColour));
+}
+
+void drawGrid(SvgCanvas& svg, const Scale& xs, const Scale& ys, const Decades& decades) {
+  LinearTicks ticks = linearTicks(xs.lo, xs.hi, static_cast<int>((kScanRight - kScanLeft) / 30));
+  // Whole orders are the harmonics: finer ticks only for a narrow scan.
+  const double span = xs.hi - xs.lo;
+  if (ticks.step < 1 && span >= 3) ticks = linearTicks(xs.lo, xs.hi, static_cast<int>(span) + 1);
+  for (double v : ticks.values) {
+    const double x = xs.at(v);
+    svg.line(x, kScanTop, x, kScanBottom, R"(stroke="#e3e3e3" stroke-width="1")");
+    svg.line(x, kScanBottom, x, kScanBottom + 5, R"(stroke="#444444" stroke-width="1")");
+    svg.text(x, kScanBottom + 19, tickLabel(v, ticks.step),
+             attribute("fill", kTextColour) + R"(text-anchor="middle" class="xtick")");
+  }
+  const double decadeHeight = (kScanBottom - kScanTop) / (decades.last - decades.first);
+  for (int k = decades.first; k <= decades.last; ++k) {
+    const double y = ys.at(std::pow(10.0, k));
+    svg.line(kScanLeft, y, kScanRight, y, R"(stroke="#c4c4c4" stroke-width="1")");
+    svg.text(kScanLeft - 8, y, decadeLabel(k),
+             attribute("fill", kTextColour) +
+                 R"(text-anchor="end" dominant-baseline="middle" class="ytick")");
+    if (k == decades.last || decadeHeight < 40) continue;
+    for (int m = 2; m <= 9; ++m) {
+      const double value = m * std::pow(10.0, k);
+      const double ym = ys.at(value);
+      svg.line(kScanLeft, ym, kScanRight, ym, R"(stroke="#ececec" stroke-width="1")");
+      if (decadeHeight >= 110 && (m == 2 || m == 5)) {
+        svg.text(kScanLeft - 8, ym, tickLabel(value, std::pow(10.0, k)),
+                 attribute("fill", kMutedColour) +
+                     R"(font-size="10" text-anchor="end" dominant-baseline="middle" class="ytick")");
+      }
+    }
+  }
+}
+
+// The curve through the points in file order; a point that cannot be drawn
+// (asterisks, or no positive |Z|) breaks it.
+int drawCurve(SvgCanvas& svg, const std::vector<ScanPoint>& scan, const Scale& xs,
+              const Scale& ys) {
+  std::string d;
+  int gaps = 0;
+  std::vector<std::size_t> single;
+  for (std::size_t i = 0; i < scan.size(); ++i) {
+    if (!drawable(scan[i])) {
+      ++gaps;
+      continue;
+    }
+    const bool starts = i == 0 || !drawable(scan[i - 1]);
+    const bool ends = i + 1 == scan.size() || !drawable(scan[i + 1]);
+    if (starts && ends) single.push_back(i);
+    d += starts ? "M" : " L";
+    d += coordinate(xs.at(scan[i].order)) + " " + coordinate(ys.at(scan[i].Z));
+    if (ends && !(starts && ends)) d += " ";
+  }
+  if (!d.empty()) {
+    svg.path(d, attribute("stroke", kCurveColour) +
+                    R"(fill="none" stroke-width="2.5" stroke-linejoin="round" id="scan-curve")");
+  }
+  for (std::size_t i : single) {
+    svg.circle(xs.at(scan[i].order), ys.at(scan[i].Z), 2.5,
+               attribute("fill", kCurveColour) + R"(class="scan-point")");
+  }
+  return gaps;
+}
+
+// The highest point whose neighbours in the scan are both lower: the parallel
+// resonance a filter bank forms with the network.
+void drawResonance(SvgCanvas& svg, const std::vector<ScanPoint>& scan, const Scale& xs,
+                   const Scale& ys) {
+  std::size_t best = scan.size();
+  for (std::size_t i = 1; i + 1 < scan.size(); ++i) {
+    if (!drawable(scan[i - 1]) || !drawable(scan[i]) || !drawable(scan[i + 1])) continue;
+    if (scan[i].Z <= scan[i - 1].Z || scan[i].Z <= scan[i + 1].Z) continue;
+    if (best == scan.size() || scan[i].Z > scan[best].Z) best = i;
+  }
+  if (best == scan.size()) return;
+  const double x = xs.at(scan[best].order), y = ys.at(scan[best].Z);
+  svg.circle(x, y, 4, attribute("stroke", kTextColour) + R"(fill="none" stroke-width="1.2")");
+  const std::string label = "parallel resonance h = " + fixed(scan[best].order, 2) +
+                            ", |Z| = " + fixed(scan[best].Z, scan[best].Z < 10 ? 3 : 1) + " \xCE\xA9";
+  const double tx = std::clamp(x + 10, kScanLeft + 4, kScanRight - 250);
+  svg.text(tx, std::max(y - 8, kScanTop + 14), label,
+           attribute("fill", kTextColour) + R"(font-size="12" class="resonance")");
+}
+
+void drawTuningMarks(SvgCanvas& svg, const ResultsFile& file, const Scale& xs,
+                     std::vector<std::string>* notes) {
+  std::vector<TuningMark> marks;
+  for (const TuningMark& m : tuningOrders(file)) {
+    if (m.order >= xs.lo && m.order <= xs.hi) {
+      marks.push_back(m);
+    } else {
+      notes->push_back("Filter branch " + std::to_string(m.branch) + " is tuned to h = " +
+                       fixed(m.order, 3) + ", outside the scanned orders.");
+    }
+  }
+  std::sort(marks.begin(), marks.end(),
+            [](const TuningMark& a, const TuningMark& b) { return a.order < b.order; });
+  // Labels close together take turns on two rows above the plot area.
+  constexpr double kLabelWidth = 30;
+  double lastX[2] = {-1e9, -1e9};
+  for (const TuningMark& m : marks) {
+    const double x = xs.at(m.order);
+    svg.line(x, kScanTop, x, kScanBottom,
+             attribute("stroke", kTuningColour) +
+                 R"(stroke-width="1.5" stroke-dasharray="5 4" class="tuning")");
+    int row = x - lastX[0] >= kLabelWidth ? 0 : (x - lastX[1] >= kLabelWidth ? 1 : 0);
+    lastX[row] = x;
+    svg.text(x, kScanTop - 6 - row * 13, "B" + std::to_string(m.branch),
+             attribute("fill", kTuningColour) +
+                 R"(font-size="11" font-weight="bold" text-anchor="middle" class="tuning-label")");
+  }
+}
+
+void drawInjectedMarks(SvgCanvas& svg, const ResultsFile& file, const Scale& xs,
+                       std::vector<std::string>* notes) {
+  for (double h : injectedOrders(file)) {
+    if (!std::isfinite(h) || h < xs.lo || h > xs.hi) {
+      notes->push_back("The injected harmonic of order " + valueText(h, 3) +
+                       " lies outside the scanned orders.");
+      continue;
+    }
+    const double x = xs.at(h);
+    svg.polygon(coordinate(x - 5) + "," + coordinate(kScanBottom) + " " + coordinate(x + 5) +
+                    "," + coordinate(kScanBottom) + " " + coordinate(x) + "," +
+                    coordinate(kScanBottom - 10),
+                attribute("fill", kInjectedColour) + R"(class="injected")");
+  }
+}
+
+}  // namespace
+
+void drawScanPanel(SvgCanvas& svg, const ResultsFile& file, std::vector<std::string>* notes) {
+  drawPanel(svg, kScanLeft - 70, kScanPanelTop, kScanRight + 30, kScanPanelBottom,
+            "Frequency scan: bus impedance |Z| against the harmonic order");
+  drawLegend(svg, kScanPanelTop + 46);
+
+  const auto& scan = file.scan;
+  double xlo = INFINITY, xhi = -INFINITY, zlo = INFINITY, zhi = -INFINITY;
+  for (const ScanPoint& p : scan) {
+    if (!std::isfinite(p.order)) continue;
+    xlo = std::min(xlo, p.order), xhi = std::max(xhi, p.order);
+    if (drawable(p)) zlo = std::min(zlo, p.Z), zhi = std::max(zhi, p.Z);
+  }
+  if (!file.hasScan) {
+    drawEmptyArea(svg, kScanLeft, kScanTop, kScanRight, kScanBottom,
+                  "No frequency scan: the results file has no FS table.");
+    return;
+  }
+  if (!(zlo <= zhi)) {
+    drawEmptyArea(svg, kScanLeft, kScanTop, kScanRight, kScanBottom,
+                  scan.empty() ? "The FS table has no points."
+                               : "No point of the FS table has a printed |Z|.");
+    return;
+  }
+  if (xlo == xhi) xlo -= 1, xhi += 1;
+  const Decades decades = decadesAround(zlo, zhi);
+  const Scale xs{xlo, xhi, kScanLeft, kScanRight, false};
+  const Scale ys{std::pow(10.0, decades.first), std::pow(10.0, decades.last), kScanBottom,
+                 kScanTop, true};
+
+  svg.rect(kScanLeft, kScanTop, kScanRight - kScanLeft, kScanBottom - kScanTop,
+           R"(fill="#ffffff" stroke="none")");
+  drawGrid(svg, xs, ys, decades);
+  drawTuningMarks(svg, file, xs, notes);
+  drawInjectedMarks(svg, file, xs, notes);
+  const int gaps = drawCurve(svg, scan, xs, ys);
+  drawResonance(svg, scan, xs, ys);
+  svg.rect(kScanLeft, kScanTop, kScanRight - kScanLeft, kScanBottom - kScanTop,
+           R"(fill="none" stroke="#444444" stroke-width="1")");
+
+  svg.text((kScanLeft + kScanRight) / 2, kScanBottom + 42,
+           "Harmonic order h (frequency / fundamental frequency)",
+           attribute("fill", kTextColour) + R"(font-size="13" text-anchor="middle")");
+  const double cy = (kScanTop + kScanBottom) / 2;
+  svg.text(kScanLeft - 58, cy, "|Z| (\xCE\xA9, logarithmic)",
+           attribute("fill", kTextColour) + R"(font-size="13" text-anchor="middle" )" +
+               attribute("transform", "rotate(-90 " + coordinate(kScanLeft - 58) + " " +
+                                          coordinate(cy) + ")"));
+  if (gaps > 0) {
+    notes->push_back(std::to_string(gaps) + " FS point" + (gaps == 1 ? "" : "s") +
+                     " without a printed |Z| (asterisks) leave" + (gaps == 1 ? "s" : "") +
+                     " a gap in the curve.");
+  }
+}
+
+}  // namespace plot
