@@ -11,9 +11,10 @@
 namespace korvant {
 namespace {
 
-// The count is written as a real; its fraction is dropped.
+// The count is written as a real; its fraction is dropped. Kept below
+// INT_MAX so that the point number cannot overflow.
 int pointCount(float points) {
-  if (points >= static_cast<float>(INT_MAX)) return INT_MAX;
+  if (points >= static_cast<float>(INT_MAX - 1)) return INT_MAX - 1;
   return static_cast<int>(points);
 }
 
