@@ -63,7 +63,7 @@ void drawDutyPanel(SvgCanvas& svg, const ResultsFile& file) {
   svg.text((kBarLeft + kBarRight) / 2, kRowsBottom + 36, "RSS harmonic current (A)",
            attribute("fill", kTextColour) + R"(font-size="13" text-anchor="middle")");
 
-  const double rowHeight = std::min(30.0, (kRowsBottom - kRowsTop) / duty.size());
+  const double rowHeight = std::min(40.0, (kRowsBottom - kRowsTop) / duty.size());
   for (std::size_t i = 0; i < duty.size(); ++i) {
     const ElementDuty& d = duty[i];
     const double cy = kRowsTop + (i + 0.5) * rowHeight;
@@ -76,7 +76,7 @@ void drawDutyPanel(SvgCanvas& svg, const ResultsFile& file) {
     }
     if (std::isfinite(d.harmonic)) {
       const double w = xs.at(std::clamp(d.harmonic, 0.0, top)) - kBarLeft;
-      svg.rect(kBarLeft, cy - rowHeight * 0.32, w, rowHeight * 0.64,
+      svg.rect(kBarLeft, cy - rowHeight * 0.3, w, rowHeight * 0.6,
                attribute("fill", kDutyColour) + R"(class="duty-bar")");
       svg.text(kBarLeft + w + 5, cy, fixed(d.harmonic, decimalsFor(d.harmonic)) + " A",
                text + R"(font-size="11")");

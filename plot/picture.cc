@@ -42,7 +42,8 @@ void drawHeading(SvgCanvas& svg, const ResultsFile& file, std::string_view fileN
     svg.text(20, 56, "(no page header in the results file)",
              attribute("fill", kMutedColour) + R"(font-size="13" font-style="italic")");
   }
-  std::string facts = "Results file " + baseName(fileName);
+  // Without a page header the title names the file already.
+  std::string facts = h.present ? "Results file " + baseName(fileName) : "";
   if (!file.branches.empty() && std::isfinite(file.branches.front().UKV)) {
     facts = joined(facts, fixed(file.branches.front().UKV, 3) + " kV bus");
   }

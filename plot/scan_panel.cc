@@ -13,6 +13,9 @@ namespace {
 
 using namespace layout;
 
+constexpr const char* kHalo =
+    R"(stroke="#ffffff" stroke-width="4" stroke-linejoin="round" paint-order="stroke" )";
+
 bool drawable(const ScanPoint& p) { return std::isfinite(p.order) && std::isfinite(p.Z) && p.Z > 0; }
 
 std::string decadeLabel(int k) {
@@ -43,9 +46,16 @@ void drawGrid(SvgCanvas& svg, const Scale& xs, const Scale& ys, const Decades& d
   // Whole orders are the harmonics: finer ticks only for a narrow scan.
   const double span = xs.hi - xs.lo;
   if (ticks.step < 1 && span >= 3) ticks = linearTicks(xs.lo, xs.hi, static_cast<int>(span) + 1);
+  // With labels every 2 or 5 orders, every whole order still has its line.
+  if (ticks.step > 1 && ticks.step <= 5) {
+    for (double v = std::ceil(xs.lo); v <= xs.hi; ++v) {
+      const double x = xs.at(v);
+      svg.line(x, kScanTop, x, kScanBottom, R"(stroke="#f0f0f0" stroke-width="1")");
+    }
+  }
   for (double v : ticks.values) {
     const double x = xs.at(v);
-    svg.line(x, kScanTop, x, kScanBottom, R"(stroke="#e3e3e3" stroke-width="1")");
+    svg.line(x, kScanTop, x, kScanBottom, R"(stroke="#dcdcdc" stroke-width="1")");
     svg.line(x, kScanBottom, x, kScanBottom + 5, R"(stroke="#444444" stroke-width="1")");
     svg.text(x, kScanBottom + 19, tickLabel(v, ticks.step),
              attribute("fill", kTextColour) + R"(text-anchor="middle" class="xtick")");
@@ -114,11 +124,14 @@ void drawResonance(SvgCanvas& svg, const std::vector<ScanPoint>& scan, const Sca
   if (best == scan.size()) return;
   const double x = xs.at(scan[best].order), y = ys.at(scan[best].Z);
   svg.circle(x, y, 4, attribute("stroke", kTextColour) + R"(fill="none" stroke-width="1.2")");
+  const double z = scan[best].Z;
   const std::string label = "parallel resonance h = " + fixed(scan[best].order, 2) +
-                            ", |Z| = " + fixed(scan[best].Z, scan[best].Z < 10 ? 3 : 1) + " \xCE\xA9";
-  const double tx = std::clamp(x + 10, kScanLeft + 4, kScanRight - 250);
-  svg.text(tx, std::max(y - 8, kScanTop + 14), label,
-           attribute("fill", kTextColour) + R"(font-size="12" class="resonance")");
+                            ", |Z| = " + fixed(z, z < 10 ? 2 : (z < 100 ? 1 : 0)) + " \xCE\xA9";
+  // On the side with more room, on a white halo over the grid and the curve.
+  const bool right = x < (kScanLeft + kScanRight) / 2;
+  svg.text(right ? x + 9 : x - 9, std::max(y - 7, kScanTop + 14), label,
+           attribute("fill", kTextColour) + attribute("text-anchor", right ? "start" : "end") +
+               kHalo + R"(font-size="12" class="resonance")");
 }
 
 void drawTuningMarks(SvgCanvas& svg, const ResultsFile& file, const Scale& xs,
@@ -145,7 +158,7 @@ void drawTuningMarks(SvgCanvas& svg, const ResultsFile& file, const Scale& xs,
     int row = x - lastX[0] >= kLabelWidth ? 0 : (x - lastX[1] >= kLabelWidth ? 1 : 0);
     lastX[row] = x;
     svg.text(x, kScanTop - 6 - row * 13, "B" + std::to_string(m.branch),
-             attribute("fill", kTuningColour) +
+             attribute("fill", kTuningColour) + kHalo +
                  R"(font-size="11" font-weight="bold" text-anchor="middle" class="tuning-label")");
   }
 }

@@ -1,0 +1,99 @@
+// The results files that korvant itself writes for the example studies, read
+// and drawn.
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "figures.h"
+#include "picture.h"
+#include "results_file.h"
+#include "test_tools.h"
+
+namespace plot {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> lines(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> v;
+  for (std::string line; std::getline(in, line);) v.push_back(line);
+  return v;
+}
+
+std::string trimmed(std::string s) {
+  s.erase(s.find_last_not_of(' ') + 1);
+  s.erase(0, s.find_first_not_of(' '));
+  return s;
+}
+
+TEST(KorvantResults, EveryExampleStudyIsReadWhole) {
+  std::vector<fs::path> studies;
+  for (const auto& e : fs::directory_iterator(EXAMPLES_DIR)) {
+    if (e.path().extension() == ".answers") studies.push_back(e.path());
+  }
+  ASSERT_FALSE(studies.empty()) << "no examples in " EXAMPLES_DIR;
+  const std::string xmllint = test::findProgram({"xmllint"});
+
+  for (const fs::path& answers : studies) {
+    SCOPED_TRACE(answers.filename().string());
+    // The answers: data file, results file, listing file, report type.
+    const std::vector<std::string> a = lines(answers.string());
+    ASSERT_GE(a.size(), 4u);
+    const std::string dir = test::makeTempDir();
+    fs::copy_file(answers.parent_path() / trimmed(a[0]), dir + "/" + trimmed(a[0]));
+    int status;
+    test::run("cd " + test::quoted(dir) + " && " + test::quoted(KORVANT_PROGRAM) + " < " +
+                  test::quoted(answers.string()) + " > /dev/null 2>&1",
+              &status);
+    ASSERT_EQ(status, 0);
+
+    const std::string resultsPath = dir + "/" + trimmed(a[1]);
+    std::ifstream in(resultsPath);
+    ResultsFile f;
+    std::string err;
+    ASSERT_TRUE(readResultsFile(in, resultsPath, &f, &err)) << err;
+
+    // The banner shows the heading record of the data file.
+    const int reportType = a[3].empty() ? 0 : a[3][0] - '0';
+    ASSERT_EQ(f.header.present, reportType > 0);
+    if (f.header.present) {
+      const std::string heading = lines(dir + "/" + trimmed(a[0]))[0] + std::string(80, ' ');
+      EXPECT_EQ(f.header.title1, trimmed(heading.substr(0, 30)));
+      EXPECT_EQ(f.header.ref1, trimmed(heading.substr(30, 10)));
+      EXPECT_EQ(f.header.title2, trimmed(heading.substr(40, 30)));
+      EXPECT_EQ(f.header.ref2, trimmed(heading.substr(70, 10)));
+    }
+
+    EXPECT_FALSE(f.cutShort);
+    EXPECT_TRUE(f.datComplete());
+    EXPECT_GT(f.filterBranchCount(), 0);
+    ASSERT_FALSE(f.scan.empty());
+    EXPECT_TRUE(f.harmonicsComplete());
+    // The columns are the ones meant: Z is 1 / |Y| in every FS row, and the
+    // phase voltage of the HFS table is U KV 1000 / 1.73.
+    for (const ScanPoint& p : f.scan) {
+      if (p.Y >= 0.01) {
+        EXPECT_NEAR(p.Y * p.Z, 1, 2e-4) << "h = " << p.order;
+      }
+    }
+    const BusDistortion d = busDistortion(f);
+    EXPECT_FALSE(d.ufFromUkv);
+    EXPECT_NEAR(d.UF, f.branches[0].UKV * 1000 / 1.73, 0.01);
+    EXPECT_FALSE(d.harmonics.empty());
+    EXPECT_EQ(injectedOrders(f).size(), d.harmonics.size());
+
+    if (!xmllint.empty()) {
+      test::writeFile(dir + "/study.svg", drawPicture(f, resultsPath));
+      test::run(xmllint + " --noout " + test::quoted(dir + "/study.svg"), &status);
+      EXPECT_EQ(status, 0);
+    }
+    std::system(("rm -rf " + test::quoted(dir)).c_str());
+  }
+}
+
+}  // namespace
+}  // namespace plot
