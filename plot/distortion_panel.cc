@@ -76,7 +76,7 @@ void drawDistortionPanel(SvgCanvas& svg, const ResultsFile& file,
   std::string thd = "THD = " + (std::isfinite(d.totalPercent) ? percent(d.totalPercent)
                                                               : std::string("not in the file"));
   if (d.limitsKnown) thd += "   (limit " + limitText(d.limits.total) + ")";
-  if (thdOver) thd += "  over the limit";
+  if (thdOver) thd += ", over the limit";
   svg.text(kDistortionLeft + 14, kLowerTop + 66, thd,
            attribute("fill", thdOver ? kOverLimitColour : kTextColour) +
                R"(font-size="14" font-weight="bold" class="thd")");
@@ -146,22 +146,29 @@ void drawDistortionPanel(SvgCanvas& svg, const ResultsFile& file,
                              R"(stroke-width="1.5" stroke-dasharray="6 4" class="limit")";
     const double yi = ys.at(d.limits.individual), yt = ys.at(d.limits.total);
     svg.line(kLeft, yi, kLeft + n * slot, yi, dash);
-    svg.text(kLeft + 4, yi - 4, "limit " + limitText(d.limits.individual),
-             attribute("fill", kLimitColour) + R"(font-size="11")");
+    // The labels stay readable over the bars on a white box.
+    auto label = [&](double x, double y, const std::string& text, bool centred) {
+      const double w = 6.4 * text.size() + 6;  // about 0.58 em a character
+      const double left = centred ? x - w / 2 : x - 3;
+      svg.rect(left, y - 11, w, 14, R"(fill="#ffffff" fill-opacity="0.9" rx="2")");
+      svg.text(x, y, text,
+               attribute("fill", kLimitColour) + R"(font-size="11" )" +
+                   (centred ? R"(text-anchor="middle")" : ""));
+    };
+    label(kLeft + 6, yi - 5, "limit " + limitText(d.limits.individual), false);
     svg.line(thdCentre - slot / 2, yt, thdCentre + slot / 2, yt, dash);
-    svg.text(thdCentre, yt - 4, limitText(d.limits.total),
-             attribute("fill", kLimitColour) + R"(font-size="11" text-anchor="middle")");
+    label(thdCentre, yt - 5, limitText(d.limits.total), true);
   }
   svg.rect(kLeft, kTop, kRight - kLeft, kBottom - kTop,
            R"(fill="none" stroke="#444444" stroke-width="1")");
   svg.text((kLeft + kRight) / 2, kBottom + 34, "Harmonic order h",
            plain + R"(font-size="13" text-anchor="middle")");
   if (overCount > 0) {
-    svg.text(kRight, kLowerTop + 66,
+    svg.text(kRight, kTop - 7,
              std::to_string(overCount) + (overCount == 1 ? " harmonic" : " harmonics") +
                  " over the limit",
              attribute("fill", kOverLimitColour) +
-                 R"(font-size="13" font-weight="bold" text-anchor="end")");
+                 R"(font-size="12" font-weight="bold" text-anchor="end" class="over-count")");
   }
 }
 

@@ -233,7 +233,7 @@ TEST_F(Picture, DistortionOverALimitStandsOut) {
       {"the 5th over", "277.786", {over, normal, normal}, "THD = 3.64 %   (limit 5 %)",
        layout::kTextColour},
       {"the total over too", "400.000", {over, normal, over},
-       "THD = 5.24 %   (limit 5 %)  over the limit", over},
+       "THD = 5.24 %   (limit 5 %), over the limit", over},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -250,6 +250,7 @@ TEST_F(Picture, DistortionOverALimitStandsOut) {
     }
     EXPECT_EQ(xpath("//*[@class=\"thd\"]"), c.thd);
     EXPECT_EQ(xpath("//*[@class=\"thd\"]/@fill"), c.thdColour);
+    EXPECT_EQ(xpath("//*[@class=\"over-count\"]"), "1 harmonic over the limit");
     EXPECT_EQ(xpath("//*[@class=\"limits\"]"),
               "Limits: IEEE Std 519-2014, Table 1, for the 13.200 kV bus (1 kV < V \xE2\x89\xA4 69 kV):");
   }

@@ -98,7 +98,7 @@ int drawCurve(SvgCanvas& svg, const std::vector<ScanPoint>& scan, const Scale& x
     if (starts && ends) single.push_back(i);
     d += starts ? "M" : " L";
     d += coordinate(xs.at(scan[i].order)) + " " + coordinate(ys.at(scan[i].Z));
-    if (ends && !(starts && ends)) d += " ";
+    if (ends) d += " ";
   }
   if (!d.empty()) {
     svg.path(d, attribute("stroke", kCurveColour) +
@@ -184,7 +184,6 @@ void drawInjectedMarks(SvgCanvas& svg, const ResultsFile& file, const Scale& xs,
 void drawScanPanel(SvgCanvas& svg, const ResultsFile& file, std::vector<std::string>* notes) {
   drawPanel(svg, kScanLeft - 70, kScanPanelTop, kScanRight + 30, kScanPanelBottom,
             "Frequency scan: bus impedance |Z| against the harmonic order");
-  drawLegend(svg, kScanPanelTop + 46);
 
   const auto& scan = file.scan;
   double xlo = INFINITY, xhi = -INFINITY, zlo = INFINITY, zhi = -INFINITY;
@@ -204,6 +203,7 @@ void drawScanPanel(SvgCanvas& svg, const ResultsFile& file, std::vector<std::str
                                : "No point of the FS table has a printed |Z|.");
     return;
   }
+  drawLegend(svg, kScanPanelTop + 46);
   if (xlo == xhi) xlo -= 1, xhi += 1;
   const Decades decades = decadesAround(zlo, zhi);
   const Scale xs{xlo, xhi, kScanLeft, kScanRight, false};
