@@ -1,7 +1,6 @@
 #include "free_format.h"
 
 #include <charconv>
-#include <cstdio>
 #include <string>
 
 #include "input_error.h"
@@ -13,24 +12,7 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool endsValue(char c) { return isBlank(c) || c == ',' || c == '/'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A token as it may appear in a message: bytes that are not printable are
-// shown as \xNN, and a very long token is cut.
-std::string quoted(std::string_view token) {
-  std::string text = "'";
-  const std::size_t shown = token.size() < 40 ? token.size() : 40;
-  for (std::size_t i = 0; i < shown; ++i) {
-    const auto c = static_cast<unsigned char>(token[i]);
-    if (c >= 0x20 && c < 0x7f) {
-      text.push_back(static_cast<char>(c));
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      text += hex;
-    }
-  }
-  if (shown < token.size()) text += "...";
-  return text + "'";
-}
+std::string quoted(std::string_view token) { return "'" + shownBytes(token) + "'"; }
 
 enum class NumberStatus { Ok, Invalid, BeyondRange };
 

@@ -1,8 +1,10 @@
 #pragma once
 // An input error in a data file: reported as "FILE:LINE: message".
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace korvant {
 
@@ -21,5 +23,25 @@ class InputError : public std::runtime_error {
   int line_;
   std::string message_;
 };
+
+// Bytes of the data file as a message shows them: printable ASCII as it is,
+// every other byte as \xNN, so that a report never sends control characters
+// to the terminal; more than `limit` bytes are cut and "..." follows.
+inline std::string shownBytes(std::string_view bytes, std::size_t limit = 40) {
+  std::string text;
+  const std::size_t shown = bytes.size() < limit ? bytes.size() : limit;
+  for (std::size_t i = 0; i < shown; ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c >= 0x20 && c < 0x7f) {
+      text.push_back(static_cast<char>(c));
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      text += hex;
+    }
+  }
+  if (shown < bytes.size()) text += "...";
+  return text;
+}
 
 }  // namespace korvant

@@ -18,8 +18,9 @@ int columnOneValue(const LineSource& data, std::string_view line) {
   const std::optional<int> value = readIntegerField(column);
   if (!value) {
     throw InputError(data.name(), data.lineNumber(),
-                     "invalid number \"" + column + "\" in column 1 after the heading record" +
-                         " (note lines start with 1; the end-of-notes line with a blank," +
+                     "invalid number \"" + shownBytes(column) +
+                         "\" in column 1 after the heading record"
+                         " (note lines start with 1; the end-of-notes line with a blank,"
                          " another digit or a sign)");
   }
   return *value;

@@ -68,6 +68,29 @@ TEST(NoteLines, ColumnOneThatIsNoNumberIsAnInputError) {
   }
 }
 
+// A control byte in column 1 (a hand-edited file, a terminal escape) must not
+// reach the terminal through the report.
+TEST(NoteLines, ColumnOneOfTheReportIsShownPrintable) {
+  struct Case {
+    const char* line;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"\x01 note", "\"\\x01\""}, Case{"\x1b[2J", "\"\\x1B\""},
+                        Case{"\tnote", "\"\\x09\""}, Case{"\xf1o", "\"\\xF1\""}}) {
+    std::istringstream in(std::string("1 note\n") + c.line + "\n");
+    LineSource data(in, "n.dat");
+    TextSink results;
+    int counter = 0;
+    try {
+      copyNoteLines(data, results, counter);
+      ADD_FAILURE() << c.shown;
+    } catch (const InputError& error) {
+      EXPECT_EQ(error.message().rfind(std::string("invalid number ") + c.shown + " in column 1", 0), 0u)
+          << error.message();
+    }
+  }
+}
+
 TEST(NoteLines, FileEndingInsideTheNotesEndsThemQuietly) {
   std::istringstream in("1 last note");
   LineSource data(in, "n.dat");

@@ -21,7 +21,9 @@ std::string_view nextRecord(LineSource& in, const char* which) {
 int numberInColumns1To3(const LineSource& in, std::string_view line) {
   const std::string field = textField(line, 0, 3);
   const std::optional<int> value = readIntegerField(field);
-  if (!value) throw InputError(in.name(), in.lineNumber(), "invalid number \"" + field + "\"");
+  if (!value) {
+    throw InputError(in.name(), in.lineNumber(), "invalid number \"" + shownBytes(field) + "\"");
+  }
   return *value;
 }
 
