@@ -1,0 +1,14 @@
+# Bad input and faults: one table of cases per program, each run as a whole
+# in a scratch folder, with what its output files hold afterwards.
+korvant_test(reliability_korvant_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/reliability_korvant_test.cc
+  LIBS korvant_run)
+if(TARGET reliability_korvant_test)
+  target_include_directories(reliability_korvant_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+  target_compile_definitions(reliability_korvant_test PRIVATE
+    KORVANT_RELIABILITY_DATA="${CMAKE_CURRENT_LIST_DIR}/data/reliability"
+    KORVANT_RUN_DATA="${CMAKE_CURRENT_LIST_DIR}/data/run")
+endif()
+korvant_test(reliability_dalmeno_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/reliability_dalmeno_test.cc
+  LIBS dalmeno_core)
