@@ -10,6 +10,8 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+constexpr long long kExponentLimit = 1'000'000'000'000'000;
+
 std::size_t skipBlanks(std::string_view s, std::size_t i) {
   while (i < s.size() && s[i] == ' ') ++i;
   return i;
@@ -18,11 +20,12 @@ std::size_t skipBlanks(std::string_view s, std::size_t i) {
 // For a number that does not fit a float: whether it is too large rather
 // than too small. `mantissa` is digits with at most one point, and not zero
 // (zero always fits).
-bool tooLarge(std::string_view mantissa, long exponent) {
+bool tooLarge(std::string_view mantissa, long long exponent) {
   const std::size_t first = mantissa.find_first_of("123456789");
   const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
   // The mantissa lies in [10^(p-1), 10^p).
-  const long p = first < point ? static_cast<long>(point - first) : -static_cast<long>(first - point - 1);
+  const long long p = first < point ? static_cast<long long>(point - first)
+                                    : -static_cast<long long>(first - point - 1);
   return p + exponent > 0;
 }
 
@@ -42,14 +45,16 @@ NumberAnswer readNumber(std::string_view line) {
   }
   if (digits == 0) return {NumberAnswer::Kind::Redo};
   const std::size_t mantissaEnd = i;
-  long exponent = 0;
+  long long exponent = 0;
   if (i < line.size() && (line[i] == 'E' || line[i] == 'e')) {
     std::size_t j = i + 1;
     bool negative = false;
     if (j < line.size() && (line[j] == '+' || line[j] == '-')) negative = line[j++] == '-';
     if (j < line.size() && isDigit(line[j])) {
       while (j < line.size() && isDigit(line[j])) {
-        if (exponent < 100000) exponent = exponent * 10 + (line[j] - '0');
+        // Saturated beyond any digit count a line can hold, so that
+        // tooLarge() judges a long mantissa right.
+        if (exponent < kExponentLimit) exponent = exponent * 10 + (line[j] - '0');
         ++j;
       }
       if (negative) exponent = -exponent;

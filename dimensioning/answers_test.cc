@@ -55,6 +55,19 @@ TEST(DalmenoReadNumber, NumbersAndWhatIsAskedAgain) {
   }
 }
 
+// Overflow or 0 depends on the exponent and on where the first digit stands,
+// however many digits that takes.
+TEST(DalmenoReadNumber, RangeOfAVeryLongNumberIsJudgedWhole) {
+  const std::string zeros(2'000'000, '0');
+  EXPECT_EQ(readNumber("0." + zeros + "1e3000000").kind, Kind::Overflow);  // 10^999999
+  const NumberAnswer small = readNumber("1" + zeros + "e-3000000");        // 10^-1000000
+  EXPECT_EQ(small.kind, Kind::Number);
+  EXPECT_EQ(small.value, 0.0f);
+  const NumberAnswer fits = readNumber("0." + zeros + "1e2000005");
+  EXPECT_EQ(fits.kind, Kind::Number);
+  EXPECT_EQ(fits.value, 10000.0f);
+}
+
 TEST(DalmenoReadText, QuotesCommasAndBlanks) {
   struct Case {
     const char* line;

@@ -16,6 +16,8 @@ std::string quoted(std::string_view token) { return "'" + shownBytes(token) + "'
 
 enum class NumberStatus { Ok, Invalid, BeyondRange };
 
+constexpr long long kExponentLimit = 1'000'000'000'000'000;
+
 // Optional sign, digits with an optional point (at least one digit), optional
 // exponent E, e, D or d with optional sign and at least one digit. Converted
 // straight to the nearest float.
@@ -25,8 +27,8 @@ NumberStatus parseNumber(std::string_view token, float& value) {
   std::size_t i = 0;
   bool negative = false;
   if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
-  int mantissaDigits = 0;
-  int magnitude = 0;  // decimal position of the leading nonzero digit
+  std::size_t mantissaDigits = 0;
+  long long magnitude = 0;  // decimal position of the leading nonzero digit
   bool nonzeroSeen = false;
   bool pointSeen = false;
   for (; i < token.size(); ++i) {
@@ -56,7 +58,9 @@ NumberStatus parseNumber(std::string_view token, float& value) {
     std::size_t digits = 0;
     for (; i < token.size() && isDigit(token[i]); ++i, ++digits) {
       text.push_back(token[i]);
-      if (exponent < 100000) exponent = exponent * 10 + (token[i] - '0');
+      // Saturated beyond any digit count a line can hold, so that the sign of
+      // magnitude + exponent stays right however long the mantissa is.
+      if (exponent < kExponentLimit) exponent = exponent * 10 + (token[i] - '0');
     }
     if (digits == 0 || i != token.size()) return NumberStatus::Invalid;
     if (negativeExponent) exponent = -exponent;

@@ -71,6 +71,20 @@ TEST(FreeFormat, ConversionIsStraightToFloat) {
   EXPECT_EQ(readOne("0.1", 1)[0], 0.1f);
 }
 
+// Whether a number is beyond the range or reads as 0 depends on its exponent
+// and on where its first digit stands, however many digits that takes.
+TEST(FreeFormat, RangeOfAVeryLongNumberIsJudgedWhole) {
+  const std::string zeros(2'000'000, '0');
+  try {
+    readOne("0." + zeros + "1e3000000", 1);  // 10^999999
+    ADD_FAILURE() << "no error";
+  } catch (const InputError& e) {
+    EXPECT_EQ(e.message().rfind("number beyond single precision '0.000", 0), 0u) << e.message();
+  }
+  EXPECT_EQ(readOne("1" + zeros + "e-3000000", 1)[0], 0.0f);  // 10^-1000000
+  EXPECT_EQ(readOne("0." + zeros + "1e2000005", 1)[0], 10000.0f);
+}
+
 TEST(FreeFormat, ErrorsNameTheFileLineAndText) {
   struct Case {
     const char* text;
