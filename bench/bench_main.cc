@@ -1,0 +1,88 @@
+// Runs the benchmarks, then sets each routine beside its baseline from the
+// same run, as the targets are stated: a ratio measured on one machine at one
+// moment means something, two figures from different runs do not.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+      const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      seconds_[run.benchmark_name()] = seconds;
+    }
+  }
+
+  // Seconds per iteration of the benchmark `name`, whatever Google Benchmark
+  // appended to it ("/iterations:...", "/real_time").
+  const double* find(const std::string& name) const {
+    for (const auto& [full, seconds] : seconds_) {
+      if (full == name || full.compare(0, name.size() + 1, name + "/") == 0) return &seconds;
+    }
+    return nullptr;
+  }
+
+ private:
+  std::map<std::string, double> seconds_;
+};
+
+struct Comparison {
+  const char* what;
+  const char* ours;
+  const char* baseline;
+  const char* unit;    // of each figure
+  double scale;        // seconds per iteration to that unit
+  const char* target;  // how the ratio baseline/ours is judged
+  double atLeast;      // 0: no target
+};
+
+// The ratio is the baseline's time over ours: above 1 we are faster.
+constexpr Comparison kComparisons[] = {
+    {"F10.3 field", "fixed_field/F10.3", "snprintf_field/F10.3", "ns", 1e9, ">= 3", 3},
+    {"F16.6 field", "fixed_field/F16.6", "snprintf_field/F16.6", "ns", 1e9, ">= 3", 3},
+    {"number text", "number_text", "snprintf_number_text", "ns", 1e9, "", 0},
+    {"free-format read", "free_format_read", "strtof_read", "ms", 1e3, "", 0},
+    // Here the baseline is the arithmetic: the rows may take at most half as long.
+    {"scan rows vs points", "scan/format_write", "scan/compute", "ms", 1e3, ">= 2", 2},
+};
+
+void printSummary(const SummaryReporter& reporter) {
+  std::printf("\nSummary (same run; ratio = baseline time / our time)\n");
+  for (const Comparison& c : kComparisons) {
+    const double* ours = reporter.find(c.ours);
+    const double* baseline = reporter.find(c.baseline);
+    if (ours == nullptr || baseline == nullptr) continue;
+    const double ratio = *baseline / *ours;
+    std::printf("  %-20s %10.1f %s  baseline %-22s %10.1f %s  ratio %6.2f", c.what,
+                *ours * c.scale, c.unit, c.baseline, *baseline * c.scale, c.unit, ratio);
+    if (c.atLeast > 0) std::printf("  target %s: %s", c.target, ratio >= c.atLeast ? "met" : "NOT MET");
+    std::printf("\n");
+  }
+  if (const double* format = reporter.find("scan/format")) {
+    if (const double* write = reporter.find("scan/format_write")) {
+      std::printf("  of the rows' time, formatting %.0f%%, handing to the file and disk %.0f%%\n",
+                  100 * *format / *write, 100 * (1 - *format / *write));
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  printSummary(reporter);
+  benchmark::Shutdown();
+  return 0;
+}

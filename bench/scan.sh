@@ -1,0 +1,102 @@
+#!/bin/sh
+# Whole-run figures of the largest study (bench/largest_study.sh):
+#   - a 1,000,000-point scan: wall time (median of 3) and peak memory, beside
+#     the Fortran scan peer doing the same scan in the same run;
+#   - peak memory of a 10,000,000-point scan;
+#   - start-up: a data file holding only a heading record, mean of 100 runs.
+# Usage: scan.sh KORVANT MEASURE WORKDIR
+#   KORVANT  the korvant program; MEASURE  bench/measure.cc built;
+#   WORKDIR  a folder for the studies and their outputs (emptied first).
+# The peer is ../shared/peers/fsscan.f90 beside the repository, or $FSSCAN_SOURCE.
+# Without gfortran (or the peer) the comparison is skipped, without hyperfine
+# the start-up figure; the script then still exits 0.
+set -eu
+
+korvant=$(realpath "${1:?usage: scan.sh KORVANT MEASURE WORKDIR}")
+measure=$(realpath "${2:?usage: scan.sh KORVANT MEASURE WORKDIR}")
+work=${3:?usage: scan.sh KORVANT MEASURE WORKDIR}
+here=$(cd "$(dirname "$0")" && pwd)
+peer_source=${FSSCAN_SOURCE:-$here/../../shared/peers/fsscan.f90}
+
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work"
+
+median() { sort -n | sed -n 2p; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+verdict() { awk -v v="$1" -v op="$2" -v t="$3" 'BEGIN {
+  ok = (op == "<" ? v < t : v >= t); printf "target %s %s: %s", op, t, ok ? "met" : "NOT MET" }'; }
+
+# korvant on study NAME (data NAME.dat) with the results to RESULTS; prints
+# "SECONDS PEAK_KB". Old outputs go first, so that every run creates its files.
+run_korvant() {
+  rm -f "$1.res" "$1.lst"
+  printf '%s.dat\n%s\n%s.lst\n1\n' "$1" "$2" "$1" > "$1.answers"
+  "$measure" "$1.answers" /dev/null "$korvant"
+}
+
+echo "== Whole runs of the largest study (20 branches, every fourth damped, 20 harmonics)"
+"$here/largest_study.sh" 1000000 > scan1m.dat
+
+peer=""
+if ! command -v gfortran > /dev/null 2>&1; then
+  echo "gfortran not found: the comparison with the Fortran scan peer is skipped"
+elif [ ! -f "$peer_source" ]; then
+  echo "no Fortran scan peer at $peer_source: the comparison is skipped"
+else
+  gfortran -O2 -o fsscan "$peer_source"
+  peer=./fsscan
+fi
+
+: > korvant.times
+: > peer.times
+for round in 1 2 3; do
+  run_korvant scan1m scan1m.res >> korvant.times
+  if [ -n "$peer" ]; then
+    rm -f peer.out
+    "$measure" /dev/null peer.out "$peer" 1000000 >> peer.times
+  fi
+done
+k_time=$(cut -d' ' -f1 korvant.times | median)
+k_peak=$(cut -d' ' -f2 korvant.times | sort -n | tail -1)
+printf '1,000,000 points, results on disk (%s bytes): %.3f s (median of 3)\n' \
+  "$(wc -c < scan1m.res)" "$k_time"
+if [ -n "$peer" ]; then
+  p_time=$(cut -d' ' -f1 peer.times | median)
+  r=$(ratio "$p_time" "$k_time")
+  printf 'Fortran peer, same scan (fsscan 1000000 > file): %.3f s (median of 3)\n' "$p_time"
+  echo "  peer / korvant: $r  $(verdict "$r" ">=" 5)"
+fi
+n_time=$(for round in 1 2 3; do run_korvant scan1m NUL; done | cut -d' ' -f1 | median)
+printf '1,000,000 points, results to NUL (computed and formatted, not stored): %.3f s\n' "$n_time"
+echo "  peak memory: $k_peak kB  $(verdict "$k_peak" "<" 8192)"
+rm -f scan1m.res scan1m.lst peer.out
+
+"$here/largest_study.sh" 10000000 > scan10m.dat
+set -- $(run_korvant scan10m scan10m.res)
+printf '10,000,000 points, results on disk: %.3f s, peak memory %s kB  %s\n' \
+  "$1" "$2" "$(verdict "$2" "<" 8192)"
+rm -f scan10m.res scan10m.lst
+
+echo "== Start-up: a data file holding only a heading record"
+head -n 1 scan1m.dat > heading.dat
+printf 'heading.dat\nheading.res\nheading.lst\n1\n' > heading.answers
+if ! command -v hyperfine > /dev/null 2>&1; then
+  echo "hyperfine not found: the start-up figure is skipped"
+else
+  # hyperfine 1.16 and later feed the answers without a shell; older ones
+  # run one and subtract its own start-up from every figure.
+  # Its warnings about short commands are expected here; they are shown only
+  # when the run fails.
+  if hyperfine --help | grep -q -- '--input'; then
+    set -- -N --input heading.answers --output null "$korvant"
+  else
+    set -- "$korvant < heading.answers > /dev/null"
+  fi
+  if ! hyperfine --warmup 10 --runs 100 --export-json startup.json "$@" > /dev/null 2> hyperfine.err; then
+    cat hyperfine.err >&2
+    exit 1
+  fi
+  mean_ms=$(awk -F: '/"mean"/ { gsub(/[ ,]/, "", $2); printf "%.3f", $2 * 1000; exit }' startup.json)
+  echo "mean of 100 runs: $mean_ms ms  $(verdict "$mean_ms" "<" 2)"
+fi
