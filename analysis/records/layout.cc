@@ -1,5 +1,6 @@
 #include "layout.h"
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
@@ -138,9 +139,45 @@ class LayoutParser {
   std::size_t pos_ = 0;
 };
 
+// Steps an item unrolls to before literals are joined, saturated just above
+// the limit so that no count can overflow.
+std::size_t unrolledSize(const LayoutItem& item) {
+  constexpr std::size_t kBeyond = Layout::kMaxSteps + 1;
+  std::size_t once = 1;
+  if (item.kind == LayoutItem::Kind::Group) {
+    once = 0;
+    for (const LayoutItem& inner : item.group) once = std::min(once + unrolledSize(inner), kBeyond);
+  }
+  return std::min(once * static_cast<std::size_t>(item.repeat), kBeyond);
+}
+
+void unroll(const std::vector<LayoutItem>& items, std::vector<LayoutStep>& steps) {
+  for (const LayoutItem& item : items) {
+    if (unrolledSize(item) == 0) continue;  // a group of empty groups
+    for (int r = 0; r < item.repeat; ++r) {
+      if (item.kind == LayoutItem::Kind::Group) {
+        unroll(item.group, steps);
+      } else if (item.kind == LayoutItem::Kind::Literal && !steps.empty() &&
+                 steps.back().kind == LayoutItem::Kind::Literal) {
+        steps.back().literal += item.literal;
+      } else {
+        steps.push_back({item.kind, item.width, item.decimals, item.literal});
+      }
+    }
+  }
+}
+
 }  // namespace
 
 Layout::Layout(std::string_view notation)
-    : notation_(notation), items_(LayoutParser(notation).parseAll()) {}
+    : notation_(notation), items_(LayoutParser(notation).parseAll()) {
+  std::size_t size = 0;
+  for (const LayoutItem& item : items_) size += unrolledSize(item);
+  if (size > kMaxSteps) {
+    throw std::invalid_argument("layout " + notation_ + ": more than " +
+                                std::to_string(kMaxSteps) + " items once its groups are unrolled");
+  }
+  unroll(items_, steps_);
+}
 
 }  // namespace korvant

@@ -26,18 +26,41 @@ struct LayoutItem {
   }
 };
 
+// A layout item as the record writer walks it: the groups and repeat counts
+// unrolled, adjacent literals joined into one. A record then takes one pass
+// over a flat list, with no recursion and no counting of repeats.
+struct LayoutStep {
+  using Kind = LayoutItem::Kind;  // every kind but Group
+  Kind kind = Kind::Literal;
+  int width = 0;
+  int decimals = 0;
+  std::string literal;
+
+  bool takesValue() const {
+    return kind == Kind::Integer || kind == Kind::Fixed || kind == Kind::Exponent ||
+           kind == Kind::Text;
+  }
+};
+
 class Layout {
  public:
+  // Far more than any record of 80 or 132 columns needs, and a bound on what
+  // a mistyped repeat count can cost.
+  static constexpr std::size_t kMaxSteps = 65536;
+
   // Throws std::invalid_argument with the offending position on a malformed
-  // layout; layouts are constants of the code, so that is a programming error.
+  // layout, or when its unrolled steps would exceed kMaxSteps; layouts are
+  // constants of the code, so that is a programming error.
   explicit Layout(std::string_view notation);
 
   const std::vector<LayoutItem>& items() const { return items_; }
+  const std::vector<LayoutStep>& steps() const { return steps_; }
   std::string_view notation() const { return notation_; }
 
  private:
   std::string notation_;
   std::vector<LayoutItem> items_;
+  std::vector<LayoutStep> steps_;
 };
 
 }  // namespace korvant

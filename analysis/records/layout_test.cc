@@ -35,5 +35,28 @@ TEST(Layout, ParsesEveryDescriptor) {
   EXPECT_EQ(items[9].literal, "a\"b");
 }
 
+TEST(Layout, UnrollsGroupsAndJoinsAdjacentLiterals) {
+  const Layout layout(R"(" HFS2;",I3,";97;",2(";",F10.3),2"ab",())");
+  using Kind = LayoutItem::Kind;
+  const auto& steps = layout.steps();
+  ASSERT_EQ(steps.size(), 7u);
+  EXPECT_EQ(steps[0].literal, " HFS2;");
+  EXPECT_EQ(steps[1].kind, Kind::Integer);
+  EXPECT_EQ(steps[2].literal, ";97;;");
+  EXPECT_EQ(steps[3].kind, Kind::Fixed);
+  EXPECT_EQ(steps[4].literal, ";");
+  EXPECT_EQ(steps[5].kind, Kind::Fixed);
+  EXPECT_EQ(steps[6].literal, "abab");
+}
+
+// A mistyped count must not cost memory or time without end: empty groups
+// unroll to nothing, and a layout beyond the limit is refused.
+TEST(Layout, RepeatCountsBeyondAnyRecordAreRefused) {
+  EXPECT_TRUE(Layout("100000(100000(()))").steps().empty());
+  EXPECT_THROW(Layout("100000(100000X)"), std::invalid_argument);
+  EXPECT_THROW(Layout("100000(100000(100000(I3)))"), std::invalid_argument);
+  EXPECT_EQ(Layout("65536A1").steps().size(), Layout::kMaxSteps);
+}
+
 }  // namespace
 }  // namespace korvant

@@ -8,11 +8,18 @@
 namespace korvant {
 namespace {
 
+// Kept between records so that writing a record allocates nothing once warm;
+// one per thread, for the tools that format on several.
+std::string& recordBuffer() {
+  static thread_local std::string buffer;
+  return buffer;
+}
+
 // Builds records column by column: T may move back and overwrite, X moves on
 // without extending the record until something is written behind it.
 class RecordBuilder {
  public:
-  explicit RecordBuilder(Sink& sink) : sink_(sink) {}
+  explicit RecordBuilder(Sink& sink) : sink_(sink), buffer_(recordBuffer()) {}
 
   char* reserve(std::size_t n) {
     const std::size_t end = column_ + n;
@@ -34,108 +41,56 @@ class RecordBuilder {
 
  private:
   Sink& sink_;
-  // Kept between records so that writing a record allocates nothing once warm.
-  static thread_local std::string buffer_;
+  std::string& buffer_;
   std::size_t column_ = 0;
   std::size_t length_ = 0;
 };
 
-thread_local std::string RecordBuilder::buffer_;
+[[noreturn]] void mismatch() {
+  throw std::invalid_argument("record value does not match its edit descriptor");
+}
 
-class LayoutWalker {
- public:
-  LayoutWalker(RecordBuilder& out, std::span<const Value> values) : out_(out), values_(values) {}
+float realOf(const Value& value) {
+  if (value.kind == Value::Kind::Real) return value.real;
+  if (value.kind == Value::Kind::Integer) return static_cast<float>(value.integer);
+  mismatch();
+}
 
-  // Returns false when a value item found no value left: output stops there.
-  bool walk(const std::vector<LayoutItem>& items) {
-    for (const LayoutItem& item : items) {
-      if (!walkItem(item)) return false;
-    }
-    return true;
+// Aw writes the leftmost w bytes of a longer text, a shorter one right-aligned.
+void writeText(RecordBuilder& out, int width, std::string_view text) {
+  if (width == 0) {
+    out.write(text);
+    return;
   }
+  const auto w = static_cast<std::size_t>(width);
+  char* at = out.reserve(w);
+  const std::size_t n = text.size() < w ? text.size() : w;
+  std::memset(at, ' ', w - n);
+  std::memcpy(at + (w - n), text.data(), n);
+}
 
-  bool valuesLeft() const { return next_ < values_.size(); }
-
- private:
-  bool walkItem(const LayoutItem& item) {
-    using Kind = LayoutItem::Kind;
-    switch (item.kind) {
-      case Kind::Literal:
-        for (int r = 0; r < item.repeat; ++r) out_.write(item.literal);
-        return true;
-      case Kind::Skip:
-        out_.skip(static_cast<std::size_t>(item.width));
-        return true;
-      case Kind::Tab:
-        out_.tab(static_cast<std::size_t>(item.width));
-        return true;
-      case Kind::NextRecord:
-        for (int r = 0; r < item.repeat; ++r) out_.endRecord();
-        return true;
-      case Kind::Group:
-        for (int r = 0; r < item.repeat; ++r) {
-          if (!walk(item.group)) return false;
-        }
-        return true;
-      default:
-        for (int r = 0; r < item.repeat; ++r) {
-          if (!valuesLeft()) return false;
-          writeValue(item, values_[next_++]);
-        }
-        return true;
-    }
+void writeValue(RecordBuilder& out, const LayoutStep& step, const Value& value) {
+  using Kind = LayoutStep::Kind;
+  const auto width = static_cast<std::size_t>(step.width);
+  switch (step.kind) {
+    case Kind::Integer:
+      if (value.kind != Value::Kind::Integer) mismatch();
+      writeIntegerField(out.reserve(width), value.integer, step.width);
+      break;
+    case Kind::Fixed:
+      writeFixedField(out.reserve(width), realOf(value), step.width, step.decimals);
+      break;
+    case Kind::Exponent:
+      writeExponentField(out.reserve(width), realOf(value), step.width, step.decimals);
+      break;
+    case Kind::Text:
+      if (value.kind != Value::Kind::Text) mismatch();
+      writeText(out, step.width, value.text);
+      break;
+    default:
+      break;
   }
-
-  void writeValue(const LayoutItem& item, const Value& value) {
-    using Kind = LayoutItem::Kind;
-    const auto width = static_cast<std::size_t>(item.width);
-    switch (item.kind) {
-      case Kind::Integer:
-        if (value.kind != Value::Kind::Integer) mismatch(item);
-        writeIntegerField(out_.reserve(width), value.integer, item.width);
-        break;
-      case Kind::Fixed:
-        writeFixedField(out_.reserve(width), realOf(item, value), item.width, item.decimals);
-        break;
-      case Kind::Exponent:
-        writeExponentField(out_.reserve(width), realOf(item, value), item.width, item.decimals);
-        break;
-      case Kind::Text:
-        if (value.kind != Value::Kind::Text) mismatch(item);
-        writeText(item.width, value.text);
-        break;
-      default:
-        break;
-    }
-  }
-
-  // Aw writes the leftmost w bytes of a longer text, a shorter one right-aligned.
-  void writeText(int width, std::string_view text) {
-    if (width == 0) {
-      out_.write(text);
-      return;
-    }
-    const auto w = static_cast<std::size_t>(width);
-    char* at = out_.reserve(w);
-    const std::size_t n = text.size() < w ? text.size() : w;
-    std::memset(at, ' ', w - n);
-    std::memcpy(at + (w - n), text.data(), n);
-  }
-
-  static float realOf(const LayoutItem& item, const Value& value) {
-    if (value.kind == Value::Kind::Real) return value.real;
-    if (value.kind == Value::Kind::Integer) return static_cast<float>(value.integer);
-    mismatch(item);
-  }
-
-  [[noreturn]] static void mismatch(const LayoutItem&) {
-    throw std::invalid_argument("record value does not match its edit descriptor");
-  }
-
-  RecordBuilder& out_;
-  std::span<const Value> values_;
-  std::size_t next_ = 0;
-};
+}
 
 class StringSink : public Sink {
  public:
@@ -149,9 +104,37 @@ class StringSink : public Sink {
 }  // namespace
 
 void writeRecord(Sink& sink, const Layout& layout, std::span<const Value> values) {
+  using Kind = LayoutStep::Kind;
   RecordBuilder out(sink);
-  LayoutWalker walker(out, values);
-  if (walker.walk(layout.items()) && walker.valuesLeft()) {
+  std::size_t next = 0;
+  bool valuesRanOut = false;
+  for (const LayoutStep& step : layout.steps()) {
+    if (step.takesValue()) {
+      if (next == values.size()) {  // output stops at the first field without a value
+        valuesRanOut = true;
+        break;
+      }
+      writeValue(out, step, values[next++]);
+      continue;
+    }
+    switch (step.kind) {
+      case Kind::Literal:
+        out.write(step.literal);
+        break;
+      case Kind::Skip:
+        out.skip(static_cast<std::size_t>(step.width));
+        break;
+      case Kind::Tab:
+        out.tab(static_cast<std::size_t>(step.width));
+        break;
+      case Kind::NextRecord:
+        out.endRecord();
+        break;
+      default:
+        break;
+    }
+  }
+  if (!valuesRanOut && next < values.size()) {
     throw std::invalid_argument("more values than the layout " + std::string(layout.notation()) +
                                 " takes");
   }
