@@ -1,18 +1,36 @@
 #pragma once
 // The impedance of an element of the bus at an angular frequency: the rules
-// shared by the frequency scan and the harmonic distribution.
+// shared by the frequency scan and the harmonic distribution. Inline: a scan
+// evaluates them at every point.
 
 #include "branch_table.h"
+#include "damped_branch.h"
 #include "single_precision.h"
 
 namespace korvant {
 
-// Filter branch at W (rad/s): RS + j(W·L/1000 - 1000000/(W·C)) when
-// undamped, the damped combination when RP > 0.
-Complex32 filterImpedance(const Branch& branch, float W);
+// Undamped filter branch at W (rad/s): RS + j(W·L/1000 - 1000000/(W·C)).
+inline Complex32 undampedImpedance(const Branch& branch, float W) {
+  const double w = W;
+  return {branch.RS, f32(w * branch.L / 1000 - 1000000 / (w * branch.C))};
+}
+
+// Equivalent element at W: RS + j·W·L/1000 (zero when the element is absent).
+inline Complex32 equivalentImpedance(const Branch& entry, float W) {
+  return {entry.RS, f32(double(W) * entry.L / 1000)};
+}
+
+// Filter branch at W: undamped, or the damped combination when RP > 0.
+inline Complex32 filterImpedance(const Branch& branch, float W) {
+  if (branch.RP > 0.0f) return dampedImpedance(branch, W).Z;
+  return undampedImpedance(branch, W);
+}
 
 // Entry J of the branch table at W: a filter branch for J <= NB, else an
-// equivalent element RS + j·W·L/1000 (zero when the element is absent).
-Complex32 elementImpedance(const BranchTable& table, int J, float W);
+// equivalent element.
+inline Complex32 elementImpedance(const BranchTable& table, int J, float W) {
+  if (J <= table.NB) return filterImpedance(table[J], W);
+  return equivalentImpedance(table[J], W);
+}
 
 }  // namespace korvant

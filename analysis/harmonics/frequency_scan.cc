@@ -18,21 +18,45 @@ int pointCount(float points) {
   return static_cast<int>(points);
 }
 
+// |Z| > 0, tested on |Z|² to spare a square root per element: the square of
+// a float, formed in double, is 0 only for 0, and NaN fails both tests.
+bool isConnected(Complex32 Z) {
+  const double re = Z.re, im = Z.im;
+  return re * re + im * im > 0;
+}
+
 }  // namespace
 
 float scanOrder(float first, float step, int i) {
   return f32(double(f32(i - 1)) * step + first);
 }
 
-ScanPoint scanPoint(const BranchTable& table, float W1, float h) {
-  const float W = f32(double(W1) * h);
+ScanPoint scanPoint(const BranchTable& table, float W1, float h) { return ScanBus(table, W1).at(h); }
+
+ScanBus::ScanBus(const BranchTable& table, float W1) : table_(table), W1_(W1) {
+  for (int J = 1; J <= table.NB; ++J) {
+    if (table[J].RP > 0.0f) YP_[J] = dampingAdmittance(table[J]);
+  }
+}
+
+ScanPoint ScanBus::at(float h) const {
+  const float W = f32(double(W1_) * h);
   Complex32 Y;
-  for (int J = 1; J <= table.NB + 3; ++J) {
-    // At direct current a filter branch's capacitor blocks: the branch is
-    // an open circuit and its capacitive reactance is not formed.
-    if (J <= table.NB && W == 0.0f) continue;
-    const Complex32 Z = elementImpedance(table, J, W);
-    if (modulus(Z) > 0) Y = f32(Y + 1.0 / Z);
+  for (int J = 1; J <= table_.NB + 3; ++J) {
+    const Branch& element = table_[J];
+    Complex32 Z;
+    if (J > table_.NB) {
+      Z = equivalentImpedance(element, W);
+    } else if (W == 0.0f) {
+      // At direct current a filter branch's capacitor blocks: the branch is
+      // an open circuit and its capacitive reactance is not formed.
+      continue;
+    } else if (element.RP > 0.0f) {
+      Z = dampedImpedance(element, YP_[J], W).Z;
+    } else {
+      Z = undampedImpedance(element, W);
+    }
+    if (isConnected(Z)) Y = f32(Y + 1.0 / Z);
   }
   ScanPoint point;
   point.Y = f32(modulus(Y));
@@ -51,9 +75,10 @@ void runFrequencyScan(LineSource& data, Sink& listing, Sink& results, const Bran
   if (points <= 0.0f) return;
   const int n = pointCount(points);
   writeRecord(results, kHeader, {});
+  const ScanBus bus(table, W1);
   for (int i = 1; i <= n; ++i) {
     const float h = scanOrder(first, step, i);
-    const ScanPoint p = scanPoint(table, W1, h);
+    const ScanPoint p = bus.at(h);
     writeRecord(results, kRow, {i, h, p.Y, p.Z});
   }
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The frequency scan: reads its record, echoes it, writes the FS table.
 
+#include <array>
+
 #include "branch_table.h"
 #include "line_source.h"
+#include "single_precision.h"
 #include "sink.h"
 
 namespace korvant {
@@ -20,5 +23,18 @@ struct ScanPoint {
   float Z = 0.0f;  // 1/|Y|, ohm; infinite where nothing is connected
 };
 ScanPoint scanPoint(const BranchTable& table, float W1, float h);
+
+// The bus as a scan evaluates it at order after order: the table, with what
+// the element rules form independently of the order formed once.
+class ScanBus {
+ public:
+  ScanBus(const BranchTable& table, float W1);
+  ScanPoint at(float h) const;
+
+ private:
+  const BranchTable& table_;
+  float W1_;
+  std::array<Complex64, BranchTable::kEntries + 1> YP_{};  // damped branches: 1/RP
+};
 
 }  // namespace korvant
