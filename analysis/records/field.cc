@@ -32,12 +32,30 @@ u128 powerOfTen(int n) {
   return p;
 }
 
+constexpr std::uint64_t kPowersOfTen[] = {1,
+                                          10,
+                                          100,
+                                          1000,
+                                          10000,
+                                          100000,
+                                          1000000,
+                                          10000000,
+                                          100000000,
+                                          1000000000,
+                                          10000000000,
+                                          100000000000,
+                                          1000000000000,
+                                          10000000000000,
+                                          100000000000000,
+                                          1000000000000000,
+                                          10000000000000000,
+                                          100000000000000000,
+                                          1000000000000000000,
+                                          10000000000000000000u};
+
 int decimalDigits(std::uint64_t n) {
   int digits = 1;
-  while (n >= 10) {
-    n /= 10;
-    ++digits;
-  }
+  while (digits < 20 && n >= kPowersOfTen[digits]) ++digits;
   return digits;
 }
 
@@ -180,9 +198,8 @@ int writeDigits(char* out, std::uint64_t n, int minDigits) {
   return zeros + length;
 }
 
-}  // namespace
-
-char* writeFixedField(char* out, float value, int width, int decimals) {
+// Any width and number of decimals, any magnitude.
+char* generalFixedField(char* out, float value, int width, int decimals) {
   if (!std::isfinite(value)) return fillAsterisks(out, width);
   const bool negative = std::signbit(value) && value != 0.0f;
   const float magnitude = std::fabs(value);
@@ -229,6 +246,67 @@ char* writeFixedField(char* out, float value, int width, int decimals) {
   std::memcpy(text + length, digits + integerPart, static_cast<std::size_t>(fractionDigits));
   length += fractionDigits;
   return placeRight(out, text, length, width);
+}
+
+// The fields of the reports (up to 9 decimals, magnitudes below 2^33) in
+// 64-bit integers: value * 10^d is m * 10^d * 2^e with m below 2^24 and
+// 10^d below 2^30, so it and its remainder are exact. Rows are written by the
+// million, and this is where a scan spends its formatting time. Returns
+// nullptr when the value is beyond this route.
+char* reportFixedField(char* out, float value, int width, int decimals) {
+  constexpr int kMaxDecimals = 9;
+  constexpr int kMaxExponent = 9;  // (m * 10^d) << 9 stays below 2^63
+  if (decimals < 0 || decimals > kMaxDecimals) return nullptr;
+  const bool negative = std::signbit(value) && value != 0.0f;
+
+  std::uint64_t scaled = 0;  // floor(|value| * 10^d)
+  bool halfOrMore = false;   // of the remainder
+  if (value != 0.0f) {
+    const Binary b = decompose(std::fabs(value));
+    if (b.exponent > kMaxExponent) return nullptr;
+    const std::uint64_t x = b.mantissa * kPowersOfTen[decimals];
+    if (b.exponent >= 0) {
+      scaled = x << b.exponent;
+    } else if (-b.exponent < 64) {
+      const int shift = -b.exponent;
+      scaled = x >> shift;
+      halfOrMore = ((x >> (shift - 1)) & 1) != 0;
+    }  // else below 2^54 / 2^64: rounds to 0
+  }
+
+  // More than 7 significant digits: round at the 7th instead, zeros in the
+  // places after it. The digits dropped decide the rounding alone, since
+  // what lies below them is less than one unit of the last.
+  std::uint64_t unit = 1;  // of the last digit kept, in places of the field
+  if (scaled >= kPowersOfTen[kSignificantDigits]) {
+    unit = kPowersOfTen[decimalDigits(scaled) - kSignificantDigits];
+    halfOrMore = scaled % unit >= unit / 2;
+    scaled -= scaled % unit;
+  }
+  const std::uint64_t rounded = scaled + (halfOrMore ? unit : 0);
+  std::uint64_t integerPart = rounded / kPowersOfTen[decimals];
+  auto fraction = static_cast<std::uint32_t>(rounded % kPowersOfTen[decimals]);  // d <= 9 digits
+
+  const int integerDigits = integerPart == 0 ? 0 : decimalDigits(integerPart);
+  const int length = (negative ? 1 : 0) + integerDigits + 1 + decimals;
+  if (length > width) return fillAsterisks(out, width);
+  // Straight into the field from its right end: the decimals, the point,
+  // the integer digits (none when the integer part is 0), the sign, blanks.
+  char* at = out + width;
+  for (int i = 0; i < decimals; ++i, fraction /= 10) *--at = static_cast<char>('0' + fraction % 10);
+  *--at = '.';
+  for (; integerPart != 0; integerPart /= 10) *--at = static_cast<char>('0' + integerPart % 10);
+  if (negative) *--at = '-';
+  std::memset(out, ' ', static_cast<std::size_t>(at - out));
+  return out + width;
+}
+
+}  // namespace
+
+char* writeFixedField(char* out, float value, int width, int decimals) {
+  if (!std::isfinite(value)) return fillAsterisks(out, width);
+  if (char* end = reportFixedField(out, value, width, decimals)) return end;
+  return generalFixedField(out, value, width, decimals);
 }
 
 char* writeExponentField(char* out, float value, int width, int decimals) {
