@@ -30,7 +30,15 @@ class RecordBuilder {
     if (end > length_) length_ = end;
     return at;
   }
-  void write(std::string_view text) { std::memcpy(reserve(text.size()), text.data(), text.size()); }
+  void write(std::string_view text) {
+    // Most literals of a row are one separator; a library call each would
+    // cost more than the byte.
+    if (text.size() == 1) {
+      *reserve(1) = text.front();
+      return;
+    }
+    std::memcpy(reserve(text.size()), text.data(), text.size());
+  }
   void skip(std::size_t n) { column_ += n; }
   void tab(std::size_t column) { column_ = column - 1; }
   void endRecord() {
