@@ -1,5 +1,6 @@
 #include "field.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -248,6 +249,17 @@ char* generalFixedField(char* out, float value, int width, int decimals) {
   return placeRight(out, text, length, width);
 }
 
+// "00" to "99": the fraction of a field is written two digits at a time,
+// halving the divisions by 10 that each digit would cost.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
 // The fields of the reports (up to 9 decimals, magnitudes below 2^33) in
 // 64-bit integers: value * 10^d is m * 10^d * 2^e with m below 2^24 and
 // 10^d below 2^30, so it and its remainder are exact. Rows are written by the
@@ -275,28 +287,43 @@ char* reportFixedField(char* out, float value, int width, int decimals) {
   }
 
   // More than 7 significant digits: round at the 7th instead, zeros in the
-  // places after it. The digits dropped decide the rounding alone, since
-  // what lies below them is less than one unit of the last.
-  std::uint64_t unit = 1;  // of the last digit kept, in places of the field
-  if (scaled >= kPowersOfTen[kSignificantDigits]) {
-    unit = kPowersOfTen[decimalDigits(scaled) - kSignificantDigits];
-    halfOrMore = scaled % unit >= unit / 2;
-    scaled -= scaled % unit;
+  // places after it. The digits dropped decide the rounding alone (what lies
+  // below them is less than one unit of the last), and of those the highest:
+  // the rest is at least half a unit exactly when it is 5 or more.
+  int dropped = 0;
+  int highest = 0;  // the last digit dropped
+  for (; scaled >= kPowersOfTen[kSignificantDigits]; ++dropped, scaled /= 10) {
+    highest = static_cast<int>(scaled % 10);
   }
-  const std::uint64_t rounded = scaled + (halfOrMore ? unit : 0);
-  std::uint64_t integerPart = rounded / kPowersOfTen[decimals];
-  auto fraction = static_cast<std::uint32_t>(rounded % kPowersOfTen[decimals]);  // d <= 9 digits
+  if (dropped > 0) halfOrMore = highest >= 5;
+  // Every digit of the number the field shows, as an integer in units of
+  // its last decimal: at most 10^7 * 10^12, since only 7 digits survive.
+  std::uint64_t digits = (scaled + (halfOrMore ? 1 : 0)) * kPowersOfTen[dropped];
 
-  const int integerDigits = integerPart == 0 ? 0 : decimalDigits(integerPart);
-  const int length = (negative ? 1 : 0) + integerDigits + 1 + decimals;
-  if (length > width) return fillAsterisks(out, width);
   // Straight into the field from its right end: the decimals, the point,
   // the integer digits (none when the integer part is 0), the sign, blanks.
+  // Division only by the constants 10 and 100: a division by a power of ten
+  // known only at run time costs more than the whole field.
+  if (decimals + 1 > width) return fillAsterisks(out, width);
   char* at = out + width;
-  for (int i = 0; i < decimals; ++i, fraction /= 10) *--at = static_cast<char>('0' + fraction % 10);
+  int place = 0;
+  for (; place + 2 <= decimals; place += 2, digits /= 100) {
+    at -= 2;
+    std::memcpy(at, &kDigitPairs[2 * (digits % 100)], 2);
+  }
+  if (place < decimals) {
+    *--at = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  }
   *--at = '.';
-  for (; integerPart != 0; integerPart /= 10) *--at = static_cast<char>('0' + integerPart % 10);
-  if (negative) *--at = '-';
+  for (; digits != 0; digits /= 10) {
+    if (at == out) return fillAsterisks(out, width);
+    *--at = static_cast<char>('0' + digits % 10);
+  }
+  if (negative) {
+    if (at == out) return fillAsterisks(out, width);
+    *--at = '-';
+  }
   std::memset(out, ' ', static_cast<std::size_t>(at - out));
   return out + width;
 }
@@ -350,9 +377,22 @@ char* writeExponentField(char* out, float value, int width, int decimals) {
 }
 
 char* writeIntegerField(char* out, int value, int width) {
-  char text[16];
-  auto r = std::to_chars(text, text + sizeof text, value);
-  return placeRight(out, text, static_cast<int>(r.ptr - text), width);
+  if (width <= 0) return out;
+  // From the right end of the field, as the F fields are written.
+  const bool negative = value < 0;
+  auto magnitude = negative ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  char* at = out + width;
+  do {
+    if (at == out) return fillAsterisks(out, width);
+    *--at = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (negative) {
+    if (at == out) return fillAsterisks(out, width);
+    *--at = '-';
+  }
+  std::memset(out, ' ', static_cast<std::size_t>(at - out));
+  return out + width;
 }
 
 }  // namespace korvant

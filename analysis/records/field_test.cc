@@ -1,5 +1,6 @@
 #include "field.h"
 
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -94,13 +95,22 @@ TEST(ExponentField, OneDigitBeforeThePoint) {
 }
 
 TEST(IntegerField, RightAlignedOrAsterisks) {
-  std::string s(3, '?');
-  writeIntegerField(s.data(), 3, 3);
-  EXPECT_EQ(s, "  3");
-  writeIntegerField(s.data(), 1000, 3);
-  EXPECT_EQ(s, "***");
-  writeIntegerField(s.data(), -12, 3);
-  EXPECT_EQ(s, "-12");
+  struct Case {
+    int value;
+    int width;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {3, 3, "  3"},      {0, 3, "  0"},      {1000, 3, "***"},
+      {-12, 3, "-12"},    {-99, 3, "-99"},    {-100, 3, "***"},  // the sign takes a column
+      {INT_MIN, 11, "-2147483648"},           {INT_MIN, 10, "**********"},
+      {INT_MAX, 12, "  2147483647"},
+  };
+  for (const Case& c : cases) {
+    std::string s(static_cast<std::size_t>(c.width) + 1, '?');  // the byte after stays
+    EXPECT_EQ(writeIntegerField(s.data(), c.value, c.width), s.data() + c.width);
+    EXPECT_EQ(s, std::string(c.expected) + "?") << c.value << " in I" << c.width;
+  }
 }
 
 }  // namespace
