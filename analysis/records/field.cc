@@ -199,8 +199,10 @@ int writeDigits(char* out, std::uint64_t n, int minDigits) {
   return zeros + length;
 }
 
-// Any width and number of decimals, any magnitude.
-char* generalFixedField(char* out, float value, int width, int decimals) {
+// Any width and number of decimals, any magnitude. Kept out of line: its
+// 128-digit working buffers would otherwise burden the stack frame of every
+// field of a scan, which takes the route below.
+[[gnu::noinline]] char* generalFixedField(char* out, float value, int width, int decimals) {
   if (!std::isfinite(value)) return fillAsterisks(out, width);
   const bool negative = std::signbit(value) && value != 0.0f;
   const float magnitude = std::fabs(value);
