@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include "bench_values.h"
 #include "free_format.h"
@@ -18,10 +19,19 @@ namespace {
 constexpr int kRecords = 200000;
 constexpr int kValuesPerRecord = 5;
 
+// Removed when the benchmarks end.
+struct TemporaryFile {
+  std::filesystem::path path;
+  ~TemporaryFile() {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+  }
+};
+
 // Branch-like records in the styles engineers write: blanks, commas, reals
 // with and without exponents, integers.
 const std::filesystem::path& dataFile() {
-  static const std::filesystem::path path = [] {
+  static const TemporaryFile file = [] {
     const std::filesystem::path p =
         std::filesystem::temp_directory_path() / "korvant-bench-records.dat";
     std::ofstream out(p, std::ios::binary);
@@ -40,9 +50,9 @@ const std::filesystem::path& dataFile() {
         out << text << (v + 1 < kValuesPerRecord ? (r % 2 ? ", " : "   ") : "\n");
       }
     }
-    return p;
+    return TemporaryFile{p};
   }();
-  return path;
+  return file.path;
 }
 
 void BM_FreeFormatRead(benchmark::State& state) {

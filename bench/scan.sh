@@ -48,26 +48,33 @@ else
   peer=./fsscan
 fi
 
+# The three kinds of run take turns, so that a slow spell of the machine
+# falls on all of them alike.
 : > korvant.times
 : > peer.times
+: > nul.times
 for round in 1 2 3; do
   run_korvant scan1m scan1m.res >> korvant.times
+  results_bytes=$(wc -c < scan1m.res)
   if [ -n "$peer" ]; then
     rm -f peer.out
     "$measure" /dev/null peer.out "$peer" 1000000 >> peer.times
   fi
+  run_korvant scan1m NUL >> nul.times
 done
 k_time=$(cut -d' ' -f1 korvant.times | median)
-k_peak=$(cut -d' ' -f2 korvant.times | sort -n | tail -1)
+k_peak=$(cut -d' ' -f2 korvant.times nul.times | sort -n | tail -1)
 printf '1,000,000 points, results on disk (%s bytes): %.3f s (median of 3)\n' \
-  "$(wc -c < scan1m.res)" "$k_time"
+  "$results_bytes" "$k_time"
 if [ -n "$peer" ]; then
   p_time=$(cut -d' ' -f1 peer.times | median)
+  p_peak=$(cut -d' ' -f2 peer.times | sort -n | tail -1)
   r=$(ratio "$p_time" "$k_time")
-  printf 'Fortran peer, same scan (fsscan 1000000 > file): %.3f s (median of 3)\n' "$p_time"
+  printf 'Fortran peer, same scan (fsscan 1000000 > file): %.3f s (median of 3), peak memory %s kB\n' \
+    "$p_time" "$p_peak"
   echo "  peer / korvant: $r  $(verdict "$r" ">=" 5)"
 fi
-n_time=$(for round in 1 2 3; do run_korvant scan1m NUL; done | cut -d' ' -f1 | median)
+n_time=$(cut -d' ' -f1 nul.times | median)
 printf '1,000,000 points, results to NUL (computed and formatted, not stored): %.3f s\n' "$n_time"
 echo "  peak memory: $k_peak kB  $(verdict "$k_peak" "<" 8192)"
 rm -f scan1m.res scan1m.lst peer.out
