@@ -4,17 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "sink.h"
+#include "text_sink.h"
 
 namespace korvant {
 
-struct TestSink : Sink {
-  std::string text;  // every record followed by "\n"
-  void record(std::string_view line) override {
-    text += line;
-    text += '\n';
-  }
-};
+using TestSink = TextSink;
 
 // "v1, v2, ..." as the F10.3 fields of a report row: each value right-aligned
 // in 10 columns behind a ";". The tables of expected values read as printed.

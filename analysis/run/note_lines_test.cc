@@ -5,20 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "text_sink.h"
+
 #include "input_error.h"
 #include "line_peek.h"
 
 namespace korvant {
 namespace {
-
-class TextSink : public Sink {
- public:
-  void record(std::string_view text) override {
-    text_.append(text);
-    text_.push_back('\n');
-  }
-  std::string text_;
-};
 
 std::string blankFilled(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
 
@@ -29,7 +22,7 @@ TEST(NoteLines, CopiedAsEightyColumnsAndTheEndOfNotesLineConsumed) {
   TextSink results;
   int counter = 100;
   copyNoteLines(data, results, counter);
-  EXPECT_EQ(results.text_, blankFilled("  Estudio de filtros") + "\n" + std::string(80, ' ') +
+  EXPECT_EQ(results.text, blankFilled("  Estudio de filtros") + "\n" + std::string(80, ' ') +
                                "\n " + std::string(78, 'n') + "|\n");
   EXPECT_EQ(counter, 103);
   std::string_view next;
@@ -97,7 +90,7 @@ TEST(NoteLines, FileEndingInsideTheNotesEndsThemQuietly) {
   TextSink results;
   int counter = 0;
   copyNoteLines(data, results, counter);
-  EXPECT_EQ(results.text_, blankFilled("  last note") + "\n");
+  EXPECT_EQ(results.text, blankFilled("  last note") + "\n");
   EXPECT_FALSE(linePeek(data));
 }
 

@@ -5,19 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "text_sink.h"
+
 #include "heading_record.h"
 
 namespace korvant {
 namespace {
-
-class TextSink : public Sink {
- public:
-  void record(std::string_view text) override {
-    text_.append(text);
-    text_.push_back('\n');
-  }
-  std::string text_;
-};
 
 Heading headingOf(const std::string& line) {
   std::istringstream in(line);
@@ -57,7 +50,7 @@ TEST(PageHeader, BannerColumns) {
   TextSink out;
   int sheetCounter = 0;
   writePageHeader(out, 1, sheetCounter, headingOf(kHeadingLine));
-  EXPECT_EQ(out.text_, kBanner);
+  EXPECT_EQ(out.text, kBanner);
   EXPECT_EQ(sheetCounter, 1);
 }
 
@@ -65,7 +58,7 @@ TEST(PageHeader, ShortTitlesKeepTheFrame) {
   TextSink out;
   int sheetCounter = 0;
   writePageHeader(out, 2, sheetCounter, headingOf("A                             B"));
-  std::istringstream lines(out.text_);
+  std::istringstream lines(out.text);
   std::string line;
   for (int record = 1; std::getline(lines, line) && record <= 5; ++record) {
     if (record < 3) continue;
@@ -90,8 +83,8 @@ TEST(PageHeader, ReportTypeAndSheetCounterDecide) {
     writePageHeader(results, c.reportType, sheetCounter, heading);
     writePageHeader(listing, c.reportType, sheetCounter, heading);
     EXPECT_EQ(sheetCounter, 2) << c.reportType;
-    EXPECT_EQ(results.text_, c.firstSheet ? kBanner : "") << c.reportType;
-    EXPECT_EQ(listing.text_, c.secondSheet ? kBanner : "") << c.reportType;
+    EXPECT_EQ(results.text, c.firstSheet ? kBanner : "") << c.reportType;
+    EXPECT_EQ(listing.text, c.secondSheet ? kBanner : "") << c.reportType;
   }
 }
 

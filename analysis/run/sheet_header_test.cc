@@ -4,17 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "text_sink.h"
+
 namespace korvant {
 namespace {
-
-class TextSink : public Sink {
- public:
-  void record(std::string_view text) override {
-    text_.append(text);
-    text_.push_back('\n');
-  }
-  std::string text_;
-};
 
 SheetValues sheetOn(int day, int month, int shortYear) {
   return {"CALCULO DE FILTROS            ", "PLANTA NORTE 13.8 KV          ", "INFORME TECNICO ",
@@ -32,7 +25,7 @@ TEST(SheetHeader, ThirteenRecordsInTheirColumns) {
   SheetValues sheet = sheetOn(5, 11, 89);
   writeSheetHeader(out, sheet);
   const std::string blanks(110, ' ');
-  EXPECT_EQ(out.text_,
+  EXPECT_EQ(out.text,
             "1" + blanks.substr(0, 74) + "!" + blanks.substr(0, 33) + "!\n"
             "   _______         >                            <\n"
             "  !       !\n"
@@ -59,7 +52,7 @@ TEST(SheetHeader, DateColumnsWhateverTheYear) {
     TextSink out;
     SheetValues sheet = sheetOn(c.day, c.month, c.shortYear);
     writeSheetHeader(out, sheet);
-    EXPECT_EQ(recordNumber(out.text_, 8).substr(57), c.columns58To67) << c.shortYear;
+    EXPECT_EQ(recordNumber(out.text, 8).substr(57), c.columns58To67) << c.shortYear;
   }
 }
 
