@@ -155,11 +155,16 @@ void unroll(const std::vector<LayoutItem>& items, std::vector<LayoutStep>& steps
   for (const LayoutItem& item : items) {
     if (unrolledSize(item) == 0) continue;  // a group of empty groups
     for (int r = 0; r < item.repeat; ++r) {
+      const bool afterLiteral = !steps.empty() && steps.back().kind == LayoutItem::Kind::Literal;
       if (item.kind == LayoutItem::Kind::Group) {
         unroll(item.group, steps);
-      } else if (item.kind == LayoutItem::Kind::Literal && !steps.empty() &&
-                 steps.back().kind == LayoutItem::Kind::Literal) {
+      } else if (item.kind == LayoutItem::Kind::Literal && afterLiteral) {
         steps.back().literal += item.literal;
+      } else if (item.takesValue() && afterLiteral) {
+        // The text waiting in front becomes the field's own.
+        steps.back().kind = item.kind;
+        steps.back().width = item.width;
+        steps.back().decimals = item.decimals;
       } else {
         steps.push_back({item.kind, item.width, item.decimals, item.literal});
       }

@@ -26,15 +26,17 @@ struct LayoutItem {
   }
 };
 
-// A layout item as the record writer walks it: the groups and repeat counts
-// unrolled, adjacent literals joined into one. A record then takes one pass
-// over a flat list, with no recursion and no counting of repeats.
+// A layout item as the record writer walks it, with the groups and repeat
+// counts unrolled: a field together with the literal text in front of it
+// (";",F16.6 is one step), T, X or "/", or literal text with no field behind
+// it. A record then takes one pass over a short flat list, with no recursion
+// and no counting of repeats.
 struct LayoutStep {
   using Kind = LayoutItem::Kind;  // every kind but Group
   Kind kind = Kind::Literal;
   int width = 0;
   int decimals = 0;
-  std::string literal;
+  std::string literal;  // written first; fields only take text in front of them
 
   bool takesValue() const {
     return kind == Kind::Integer || kind == Kind::Fixed || kind == Kind::Exponent ||

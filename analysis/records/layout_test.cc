@@ -35,18 +35,22 @@ TEST(Layout, ParsesEveryDescriptor) {
   EXPECT_EQ(items[9].literal, "a\"b");
 }
 
-TEST(Layout, UnrollsGroupsAndJoinsAdjacentLiterals) {
-  const Layout layout(R"(" HFS2;",I3,";97;",2(";",F10.3),2"ab",())");
+TEST(Layout, UnrollsGroupsAndJoinsTheTextInFrontOfEachField) {
+  const Layout layout(R"(" HFS2;",I3,";97;",2(";",F10.3),2"ab",3X,"c",/,())");
   using Kind = LayoutItem::Kind;
   const auto& steps = layout.steps();
   ASSERT_EQ(steps.size(), 7u);
+  EXPECT_EQ(steps[0].kind, Kind::Integer);
   EXPECT_EQ(steps[0].literal, " HFS2;");
-  EXPECT_EQ(steps[1].kind, Kind::Integer);
-  EXPECT_EQ(steps[2].literal, ";97;;");
-  EXPECT_EQ(steps[3].kind, Kind::Fixed);
-  EXPECT_EQ(steps[4].literal, ";");
-  EXPECT_EQ(steps[5].kind, Kind::Fixed);
-  EXPECT_EQ(steps[6].literal, "abab");
+  EXPECT_EQ(steps[1].kind, Kind::Fixed);
+  EXPECT_EQ(steps[1].literal, ";97;;");
+  EXPECT_EQ(steps[2].kind, Kind::Fixed);
+  EXPECT_EQ(steps[2].literal, ";");
+  EXPECT_EQ(steps[3].kind, Kind::Literal);
+  EXPECT_EQ(steps[3].literal, "abab");
+  EXPECT_EQ(steps[4].kind, Kind::Skip);
+  EXPECT_EQ(steps[5].literal, "c");
+  EXPECT_EQ(steps[6].kind, Kind::NextRecord);
 }
 
 // A mistyped count must not cost memory or time without end: empty groups

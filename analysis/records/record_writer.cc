@@ -117,6 +117,8 @@ void writeRecord(Sink& sink, const Layout& layout, std::span<const Value> values
   std::size_t next = 0;
   bool valuesRanOut = false;
   for (const LayoutStep& step : layout.steps()) {
+    // Text in front of a field is written even when no value is left for it.
+    if (!step.literal.empty()) out.write(step.literal);
     if (step.takesValue()) {
       if (next == values.size()) {  // output stops at the first field without a value
         valuesRanOut = true;
@@ -126,9 +128,6 @@ void writeRecord(Sink& sink, const Layout& layout, std::span<const Value> values
       continue;
     }
     switch (step.kind) {
-      case Kind::Literal:
-        out.write(step.literal);
-        break;
       case Kind::Skip:
         out.skip(static_cast<std::size_t>(step.width));
         break;
