@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "largest_study.h"
+
 namespace {
 
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -74,11 +76,14 @@ void printSummary(const SummaryReporter& reporter) {
     if (c.atLeast > 0) std::printf("  target %s: %s", c.target, ratio >= c.atLeast ? "met" : "NOT MET");
     std::printf("\n");
   }
-  if (const double* format = reporter.find("scan/format")) {
-    if (const double* write = reporter.find("scan/format_write")) {
-      std::printf("  of the rows' time, formatting %.0f%%, handing to the file and disk %.0f%%\n",
-                  100 * *format / *write, 100 * (1 - *format / *write));
-    }
+  const double* compute = reporter.find("scan/compute");
+  const double* format = reporter.find("scan/format");
+  const double* write = reporter.find("scan/format_write");
+  if (compute != nullptr && format != nullptr && write != nullptr) {
+    const double perPoint = 1e9 / korvant::bench::kLargestScanPoints;  // seconds a scan to ns a point
+    std::printf("  per scan point: arithmetic %.0f ns; its row formatted %.0f ns, formatted and "
+                "written to disk %.0f ns\n",
+                *compute * perPoint, *format * perPoint, *write * perPoint);
   }
 }
 
