@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "field.h"
+#include "text_sink.h"
 
 namespace korvant {
 namespace {
@@ -100,15 +101,6 @@ void writeValue(RecordBuilder& out, const LayoutStep& step, const Value& value) 
   }
 }
 
-class StringSink : public Sink {
- public:
-  void record(std::string_view text) override {
-    text_.append(text);
-    text_.push_back('\n');
-  }
-  std::string text_;
-};
-
 }  // namespace
 
 void writeRecord(Sink& sink, const Layout& layout, std::span<const Value> values) {
@@ -149,9 +141,9 @@ void writeRecord(Sink& sink, const Layout& layout, std::span<const Value> values
 }
 
 std::string formatRecords(const Layout& layout, std::span<const Value> values) {
-  StringSink sink;
+  TextSink sink;
   writeRecord(sink, layout, values);
-  return sink.text_;
+  return sink.text;
 }
 
 }  // namespace korvant
