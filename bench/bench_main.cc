@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "largest_study.h"
+#include "bench/largest_study.h"
 
 namespace {
 
@@ -71,19 +71,22 @@ void printSummary(const SummaryReporter& reporter) {
     const double* baseline = reporter.find(c.baseline);
     if (ours == nullptr || baseline == nullptr) continue;
     const double ratio = *baseline / *ours;
-    std::printf("  %-20s %10.1f %s  baseline %-22s %10.1f %s  ratio %6.2f", c.what,
-                *ours * c.scale, c.unit, c.baseline, *baseline * c.scale, c.unit, ratio);
-    if (c.atLeast > 0) std::printf("  target %s: %s", c.target, ratio >= c.atLeast ? "met" : "NOT MET");
+    std::printf("  %-20s %10.1f %s  baseline %-22s %10.1f %s  ratio %6.2f", c.what, *ours * c.scale,
+                c.unit, c.baseline, *baseline * c.scale, c.unit, ratio);
+    if (c.atLeast > 0)
+      std::printf("  target %s: %s", c.target, ratio >= c.atLeast ? "met" : "NOT MET");
     std::printf("\n");
   }
   const double* compute = reporter.find("scan/compute");
   const double* format = reporter.find("scan/format");
   const double* write = reporter.find("scan/format_write");
   if (compute != nullptr && format != nullptr && write != nullptr) {
-    const double perPoint = 1e9 / korvant::bench::kLargestScanPoints;  // seconds a scan to ns a point
-    std::printf("  per scan point: arithmetic %.0f ns; its row formatted %.0f ns, formatted and "
-                "written to disk %.0f ns\n",
-                *compute * perPoint, *format * perPoint, *write * perPoint);
+    const double perPoint =
+        1e9 / korvant::bench::kLargestScanPoints;  // seconds a scan to ns a point
+    std::printf(
+        "  per scan point: arithmetic %.0f ns; its row formatted %.0f ns, formatted and "
+        "written to disk %.0f ns\n",
+        *compute * perPoint, *format * perPoint, *write * perPoint);
   }
 }
 

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <string>
 
-#include "bench_values.h"
-#include "field.h"
-#include "number_text.h"
+#include "analysis/records/field.h"
+#include "bench/bench_values.h"
+#include "dimensioning/number_text.h"
 
 namespace {
 

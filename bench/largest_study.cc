@@ -1,13 +1,13 @@
-#include "largest_study.h"
+#include "bench/largest_study.h"
 
 #include <sstream>
 #include <string>
 
-#include "branch_calculations.h"
-#include "data_records.h"
-#include "frequency_scan.h"
-#include "line_source.h"
-#include "sink.h"
+#include "analysis/bank/branch_calculations.h"
+#include "analysis/bank/data_records.h"
+#include "analysis/harmonics/frequency_scan.h"
+#include "analysis/records/line_source.h"
+#include "analysis/records/sink.h"
 
 namespace korvant::bench {
 namespace {
@@ -42,7 +42,8 @@ LargestStudy readStudy() {
   readLoadRecord(data, discard, study.load);
   readNetworkRecord(data, discard, study.network);
   study.W1 = writeBranchTable(discard, study.table, study.load, study.network).W1;
-  for (int k = 1; k <= HarmonicList::kMaxHarmonics; ++k) readHarmonicRecord(data, study.harmonics, k);
+  for (int k = 1; k <= HarmonicList::kMaxHarmonics; ++k)
+    readHarmonicRecord(data, study.harmonics, k);
   return study;
 }
 

@@ -3,8 +3,8 @@
 // file), read and completed in memory by the program's own routines so that
 // every stored value is the one a run works on.
 
-#include "branch_table.h"
-#include "harmonic_list.h"
+#include "analysis/bank/branch_table.h"
+#include "analysis/harmonics/harmonic_list.h"
 
 namespace korvant::bench {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <system_error>
 
-#include "bench_values.h"
-#include "free_format.h"
-#include "line_source.h"
+#include "analysis/records/free_format.h"
+#include "analysis/records/line_source.h"
+#include "bench/bench_values.h"
 
 namespace {
 
@@ -42,10 +42,18 @@ const std::filesystem::path& dataFile() {
         char text[32];
         const float x = values[k++ % values.size()];
         switch ((r + v) % 4) {
-          case 0: std::snprintf(text, sizeof text, "%.6g", double(x)); break;
-          case 1: std::snprintf(text, sizeof text, "%.4E", double(x)); break;
-          case 2: std::snprintf(text, sizeof text, "%d", int(x)); break;
-          default: std::snprintf(text, sizeof text, "%.3f", double(x)); break;
+          case 0:
+            std::snprintf(text, sizeof text, "%.6g", double(x));
+            break;
+          case 1:
+            std::snprintf(text, sizeof text, "%.4E", double(x));
+            break;
+          case 2:
+            std::snprintf(text, sizeof text, "%d", int(x));
+            break;
+          default:
+            std::snprintf(text, sizeof text, "%.3f", double(x));
+            break;
         }
         out << text << (v + 1 < kValuesPerRecord ? (r % 2 ? ", " : "   ") : "\n");
       }

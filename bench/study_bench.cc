@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "distribution.h"
-#include "frequency_scan.h"
-#include "largest_study.h"
-#include "layout.h"
-#include "record_writer.h"
-#include "stdio_file.h"
+#include "analysis/harmonics/distribution.h"
+#include "analysis/harmonics/frequency_scan.h"
+#include "analysis/records/layout.h"
+#include "analysis/records/record_writer.h"
+#include "analysis/run/stdio_file.h"
+#include "bench/largest_study.h"
 
 namespace {
 

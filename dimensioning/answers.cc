@@ -1,4 +1,4 @@
-#include "answers.h"
+#include "dimensioning/answers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -67,7 +67,8 @@ NumberAnswer readNumber(std::string_view line) {
   // from_chars takes no leading "+".
   const std::size_t from = line[start] == '+' ? start + 1 : start;
   float value = 0.0f;
-  const auto result = std::from_chars(line.data() + from, line.data() + end, value, std::chars_format::general);
+  const auto result =
+      std::from_chars(line.data() + from, line.data() + end, value, std::chars_format::general);
   if (result.ec == std::errc::result_out_of_range) {
     if (tooLarge(line.substr(mantissaStart, mantissaEnd - mantissaStart), exponent))
       return {NumberAnswer::Kind::Overflow};

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "console.h"
+#include "dimensioning/print_zones.h"
 
 namespace dalmeno {
 

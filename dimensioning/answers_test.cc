@@ -1,8 +1,8 @@
-#include "answers.h"
-
-#include <sstream>
+#include "dimensioning/answers.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace dalmeno {
 namespace {
@@ -110,7 +110,8 @@ TEST_F(DalmenoDialogue, AskValueKeepsTheValueForZeroNegativeAndEmptyAnswers) {
   EXPECT_EQ(v, 7.0f);
   askValue(d, v, "orden");
   EXPECT_EQ(v, 2.5f);
-  EXPECT_EQ(out.str(), " 7 orden de sintonia               \n?  7 orden\n?  7 orden\n?  7 orden\n? ");
+  EXPECT_EQ(out.str(),
+            " 7 orden de sintonia               \n?  7 orden\n?  7 orden\n?  7 orden\n? ");
 }
 
 TEST_F(DalmenoDialogue, AskValueRedoesWithThePromptOnly) {
@@ -119,7 +120,8 @@ TEST_F(DalmenoDialogue, AskValueRedoesWithThePromptOnly) {
   askValue(d, v, "orden");
   EXPECT_EQ(v, 6.0f);
   EXPECT_EQ(out.str(),
-            " 7 orden\n? Redo from start\n? Redo from start\n? Redo from start\n? Overflow\nRedo from start\n? ");
+            " 7 orden\n? Redo from start\n? Redo from start\n? Redo from start\n? Overflow\nRedo "
+            "from start\n? ");
 }
 
 TEST_F(DalmenoDialogue, YesIsExactlySOrCapitalS) {

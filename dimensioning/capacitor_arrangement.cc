@@ -1,8 +1,8 @@
-#include "capacitor_arrangement.h"
+#include "dimensioning/capacitor_arrangement.h"
 
 #include <cmath>
 
-#include "single_precision.h"
+#include "dimensioning/faulting_float.h"
 
 namespace dalmeno {
 
@@ -11,9 +11,7 @@ namespace {
 // A suggestion replaces the value in force only when the two differ by more
 // than about 22%: |a - b| / (a + b) > 0.1. The deviation is never stored, so
 // a ratio of exactly 11/9 keeps the value.
-bool farApart(float a, float b) {
-  return quot(std::fabs(double{a} - b), double{a} + b) > 0.1;
-}
+bool farApart(float a, float b) { return quot(std::fabs(double{a} - b), double{a} + b) > 0.1; }
 
 }  // namespace
 

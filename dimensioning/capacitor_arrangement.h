@@ -3,8 +3,8 @@
 // Np strings in parallel per phase. Proposes Ns and Uu, asks the unit size and
 // the increment, and evaluates two banks of whole strings (columns 2 and 3).
 
-#include "answers.h"
-#include "working_values.h"
+#include "dimensioning/answers.h"
+#include "dimensioning/working_values.h"
 
 namespace dalmeno {
 

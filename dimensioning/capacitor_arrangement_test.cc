@@ -1,13 +1,13 @@
-#include "capacitor_arrangement.h"
+#include "dimensioning/capacitor_arrangement.h"
+
+#include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 
-#include <gtest/gtest.h>
-
-#include "filter_dimensioning.h"
-#include "number_text.h"
-#include "single_precision.h"
+#include "dimensioning/faulting_float.h"
+#include "dimensioning/filter_dimensioning.h"
+#include "dimensioning/number_text.h"
 
 namespace dalmeno {
 namespace {
@@ -120,7 +120,9 @@ TEST_F(DalmenoArrangement, ASuggestionNeedsMoreThanTenPercentDeviation) {
     r.column(1).Um = 90000;  // Nsc = 9 with 10 kV units
     w.Ns = c.Ns;
     arrange("\n\n\n\n");
-    EXPECT_EQ(asked.substr(0, asked.find('\n')), std::string(c.shown) + "numero de capacitores en serie ") << c.Ns;
+    EXPECT_EQ(asked.substr(0, asked.find('\n')),
+              std::string(c.shown) + "numero de capacitores en serie ")
+        << c.Ns;
   }
 }
 

@@ -1,16 +1,16 @@
-#include "dalmeno.h"
+#include "dimensioning/dalmeno.h"
 
 #include <memory>
 #include <string>
 
-#include "answers.h"
-#include "capacitor_arrangement.h"
-#include "console.h"
-#include "fault.h"
-#include "filter_dimensioning.h"
-#include "result_sheet.h"
-#include "single_precision.h"
-#include "working_values.h"
+#include "dimensioning/answers.h"
+#include "dimensioning/capacitor_arrangement.h"
+#include "dimensioning/fault.h"
+#include "dimensioning/faulting_float.h"
+#include "dimensioning/filter_dimensioning.h"
+#include "dimensioning/print_zones.h"
+#include "dimensioning/result_sheet.h"
+#include "dimensioning/working_values.h"
 
 namespace dalmeno {
 
@@ -22,10 +22,12 @@ void start(Dialogue& d, WorkingValues& w, bool clearScreen) {
   screen.endLine();
   screen.endLine();
   screen.endLine();
-  screen.text("DALMENO" + std::string(37, ' ') + "version: Quarvelintosa 97" + std::string(44, ' '), Sep::LineEnd);
+  screen.text("DALMENO" + std::string(37, ' ') + "version: Quarvelintosa 97" + std::string(44, ' '),
+              Sep::LineEnd);
   screen.text(std::string(70, '-'), Sep::LineEnd);
   screen.text("dimensiona filtros partiendo de la tension y de la armonica; se ", Sep::LineEnd);
-  screen.text("obtienen las caracteristicas de los capacitores, y se pueden aproximar", Sep::LineEnd);
+  screen.text("obtienen las caracteristicas de los capacitores, y se pueden aproximar",
+              Sep::LineEnd);
   screen.text("con sus valores reales de potencia y tension, el reactor surge como", Sep::LineEnd);
   screen.text("consecuencia", Sep::LineEnd);
   screen.endLine();

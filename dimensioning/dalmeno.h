@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "printer.h"
-#include "sheet_store.h"
+#include "dimensioning/printer.h"
+#include "dimensioning/sheet_store.h"
 
 namespace dalmeno {
 

@@ -1,6 +1,6 @@
-#include "filter_dimensioning.h"
+#include "dimensioning/filter_dimensioning.h"
 
-#include "single_precision.h"
+#include "dimensioning/faulting_float.h"
 
 namespace dalmeno {
 

@@ -3,8 +3,8 @@
 // reactor of Xc/n², so that the branch resonates at n times the fundamental.
 // Fills column 1 of the results and writes each figure as soon as it is known.
 
-#include "console.h"
-#include "working_values.h"
+#include "dimensioning/print_zones.h"
+#include "dimensioning/working_values.h"
 
 namespace dalmeno {
 

@@ -1,13 +1,13 @@
-#include "filter_dimensioning.h"
+#include "dimensioning/filter_dimensioning.h"
+
+#include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 
-#include <gtest/gtest.h>
-
-#include "fault.h"
-#include "number_text.h"
-#include "single_precision.h"
+#include "dimensioning/fault.h"
+#include "dimensioning/faulting_float.h"
+#include "dimensioning/number_text.h"
 
 namespace dalmeno {
 namespace {
@@ -35,12 +35,14 @@ TEST_F(DalmenoDimensioning, StartValuesGiveTheFiguresOfTheHandCalculation) {
             "potencia capacitiva         mvar 5.104167 \n"
             "reactancia capacitiva        ohm 35.574 \n"
             "reactancia inductiva         ohm .726 \n"
-            "tension de dimensionamiento   kv 8.287994 " + std::string(14, ' ') + " 8.676984 \n"
-            "corriente fundamental          a 218.6933 \n"
-            "capacidad por fase        microf 89.47826 \n"
-            "inductancia por fase      milihy 2.31093 \n"
-            "potencia capacitores         mva 6.349304 \n"
-            "tension aplicada sobre rama   kV 8.676984 \n");
+            "tension de dimensionamiento   kv 8.287994 " +
+                std::string(14, ' ') +
+                " 8.676984 \n"
+                "corriente fundamental          a 218.6933 \n"
+                "capacidad por fase        microf 89.47826 \n"
+                "inductancia por fase      milihy 2.31093 \n"
+                "potencia capacitores         mva 6.349304 \n"
+                "tension aplicada sobre rama   kV 8.676984 \n");
   EXPECT_EQ(r.Ufc, 13475.0f);  // U·49/48
 }
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <iostream>
 
-#include "dalmeno.h"
-#include "result_sheet.h"
+#include "dimensioning/dalmeno.h"
+#include "dimensioning/result_sheet.h"
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {

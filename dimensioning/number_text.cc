@@ -1,4 +1,4 @@
-#include "number_text.h"
+#include "dimensioning/number_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -16,7 +16,8 @@ namespace {
 void significantDigits(double magnitude, std::string& digits, int& exponent) {
   char buf[32];
   // d.ddddddddddddddde±XX, correctly rounded.
-  const auto end = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 15).ptr;
+  const auto end =
+      std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 15).ptr;
   int decimalExponent = 0;
   const char* e = buf + 17;  // the 'e'
   std::from_chars(e + (e[1] == '+' ? 2 : 1), end, decimalExponent);

@@ -1,8 +1,8 @@
-#include "number_text.h"
-
-#include <cfloat>
+#include "dimensioning/number_text.h"
 
 #include <gtest/gtest.h>
+
+#include <cfloat>
 
 namespace dalmeno {
 namespace {
@@ -26,9 +26,9 @@ TEST(DalmenoNumberText, FixedForm) {
       {0.012f, " .012 "},
       {218.69331f, " 218.6933 "},
       {-13.475f, "-13.475 "},
-      {0.1234567f, " .1234567 "},   // seven digits behind the point
-      {0.0000001f, " .0000001 "},   // E = -7, the smallest fixed exponent
-      {1234567.4f, " 1234567 "},    // seven digits before the point
+      {0.1234567f, " .1234567 "},  // seven digits behind the point
+      {0.0000001f, " .0000001 "},  // E = -7, the smallest fixed exponent
+      {1234567.4f, " 1234567 "},   // seven digits before the point
       {9999999.0f, " 9999999 "},
       {-0.1234567f, "-.1234567 "},  // the longest fixed text, ten characters
   };
@@ -53,12 +53,12 @@ TEST(DalmenoNumberText, ExponentForm) {
 
 TEST(DalmenoNumberText, RoundsHalfUpOnTheEighthOfSixteenDigits) {
   const Case cases[] = {
-      {123456.75f, " 123456.8 "},    // 1.234567500000000e5
-      {1234567.4f, " 1234567 "},     // 1.234567375000000e6
-      {999999.94f, " 999999.9 "},    // 9.999999375000000e5 stays below the carry
-      {0.01f, " .01 "},              // 9.999999776482582e-3 carries into "1"
-      {0.99999994f, " .9999999 "},   // 9.999999403953552e-1
-      {9.999999f, " 9.999999 "},     // 9.999999046325684
+      {123456.75f, " 123456.8 "},   // 1.234567500000000e5
+      {1234567.4f, " 1234567 "},    // 1.234567375000000e6
+      {999999.94f, " 999999.9 "},   // 9.999999375000000e5 stays below the carry
+      {0.01f, " .01 "},             // 9.999999776482582e-3 carries into "1"
+      {0.99999994f, " .9999999 "},  // 9.999999403953552e-1
+      {9.999999f, " 9.999999 "},    // 9.999999046325684
       {99999992.0f, " 9.999999E+07 "},
   };
   for (const Case& c : cases) EXPECT_EQ(numberText(c.value), c.text) << c.value;

@@ -1,4 +1,4 @@
-#include "printer.h"
+#include "dimensioning/printer.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <string>
 
-#include "fault.h"
+#include "dimensioning/fault.h"
 
 namespace dalmeno {
 

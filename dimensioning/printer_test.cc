@@ -1,14 +1,14 @@
-#include "printer.h"
+#include "dimensioning/printer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include "fault.h"
+#include "dimensioning/fault.h"
 
 namespace dalmeno {
 namespace {
@@ -29,7 +29,8 @@ TEST(DalmenoDevicePrinter, UsesTheFirstDeviceThatOpens) {
   fs::create_directories(dir);
   std::ofstream(dir / "lp0").flush();  // the device node
   {
-    DevicePrinter printer({(dir / "missing" / "lp0").string(), (dir / "lp0").string(), (dir / "lp1").string()});
+    DevicePrinter printer(
+        {(dir / "missing" / "lp0").string(), (dir / "lp0").string(), (dir / "lp1").string()});
     printer.printLine("TRALVEK");
     printer.printLine("");
   }

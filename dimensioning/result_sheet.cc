@@ -1,11 +1,11 @@
-#include "result_sheet.h"
+#include "dimensioning/result_sheet.h"
 
 #include <array>
 #include <ctime>
 #include <initializer_list>
 #include <sstream>
 
-#include "single_precision.h"
+#include "dimensioning/faulting_float.h"
 
 namespace dalmeno {
 
@@ -20,7 +20,9 @@ void row(Console& t, std::string_view label, std::initializer_list<float> values
   for (float v : values) t.number(v, --left > 0 ? Sep::Zone : Sep::LineEnd);
 }
 
-void row(Console& t, std::string_view label, const std::array<float, 3>& v) { row(t, label, {v[0], v[1], v[2]}); }
+void row(Console& t, std::string_view label, const std::array<float, 3>& v) {
+  row(t, label, {v[0], v[1], v[2]});
+}
 
 }  // namespace
 
@@ -76,7 +78,8 @@ std::string todaysDate() {
   return text;
 }
 
-std::string sheetText(const TextSettings& texts, const WorkingValues& w, const Results& r, std::string_view date) {
+std::string sheetText(const TextSettings& texts, const WorkingValues& w, const Results& r,
+                      std::string_view date) {
   std::ostringstream out;
   Console file(out, Console::kUnlimited, "\r\n");
   file.text(kTitleHead);
@@ -133,7 +136,8 @@ void printSheetFile(Console& screen, SheetStore& store, Printer& printer, const 
   for (const std::string& line : fileLines(store.read(name))) printer.printLine(line);
 }
 
-void sheetStep(Dialogue& d, TextSettings& texts, const WorkingValues& w, const Results& r, SheetPlaces& places) {
+void sheetStep(Dialogue& d, TextSettings& texts, const WorkingValues& w, const Results& r,
+               SheetPlaces& places) {
   Console& screen = d.screen;
   screen.text("El archivo definido es:", Sep::LineEnd);
   screen.text(std::string(24, ' '));
@@ -147,9 +151,11 @@ void sheetStep(Dialogue& d, TextSettings& texts, const WorkingValues& w, const R
   screen.text(texts.reference, Sep::LineEnd);
   askNewText(d, texts.reference);
 
-  places.store.write(texts.sheetName, sheetText(texts, w, r, places.date.empty() ? todaysDate() : places.date));
+  places.store.write(texts.sheetName,
+                     sheetText(texts, w, r, places.date.empty() ? todaysDate() : places.date));
   showSheetFile(d, places.store, texts.sheetName);
-  if (askYesNo(d, "confirma imprimir s/n   ")) printSheetFile(screen, places.store, places.printer, texts.sheetName);
+  if (askYesNo(d, "confirma imprimir s/n   "))
+    printSheetFile(screen, places.store, places.printer, texts.sheetName);
 }
 
 }  // namespace dalmeno

@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "answers.h"
-#include "console.h"
-#include "printer.h"
-#include "sheet_store.h"
-#include "working_values.h"
+#include "dimensioning/answers.h"
+#include "dimensioning/print_zones.h"
+#include "dimensioning/printer.h"
+#include "dimensioning/sheet_store.h"
+#include "dimensioning/working_values.h"
 
 namespace dalmeno {
 
@@ -18,7 +18,8 @@ namespace dalmeno {
 void printResultTable(Console& target, const WorkingValues& w, const Results& r);
 
 // The whole sheet file: 30 lines ended by CR LF. `date` is MM-DD-YYYY.
-std::string sheetText(const TextSettings& texts, const WorkingValues& w, const Results& r, std::string_view date);
+std::string sheetText(const TextSettings& texts, const WorkingValues& w, const Results& r,
+                      std::string_view date);
 
 // The lines of a text file, without their line ends.
 std::vector<std::string> fileLines(std::string_view content);
@@ -42,6 +43,7 @@ struct SheetPlaces {
 
 // The file dialogue, writing, showing and, if confirmed, printing the sheet.
 // The settings typed here stay in force for the rest of the run.
-void sheetStep(Dialogue& d, TextSettings& texts, const WorkingValues& w, const Results& r, SheetPlaces& places);
+void sheetStep(Dialogue& d, TextSettings& texts, const WorkingValues& w, const Results& r,
+               SheetPlaces& places);
 
 }  // namespace dalmeno

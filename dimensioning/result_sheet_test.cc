@@ -1,12 +1,12 @@
-#include "result_sheet.h"
+#include "dimensioning/result_sheet.h"
+
+#include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "fault.h"
+#include "dimensioning/fault.h"
 
 namespace dalmeno {
 namespace {
@@ -49,7 +49,9 @@ TEST_F(DalmenoSheet, ANewTextWithACommaIsAskedAgain) {
   std::string setting = "xx";
   askNewText(d, setting);
   EXPECT_EQ(setting, "filtro 5");
-  EXPECT_EQ(out.str(), " ingrese el nuevo texto si desea cambiarlo\n nuevo texto Redo from start\n nuevo texto ");
+  EXPECT_EQ(
+      out.str(),
+      " ingrese el nuevo texto si desea cambiarlo\n nuevo texto Redo from start\n nuevo texto ");
 }
 
 TEST_F(DalmenoSheet, ShowingPausesAfterEvery20LinesAndAtTheEnd) {
@@ -57,11 +59,7 @@ TEST_F(DalmenoSheet, ShowingPausesAfterEvery20LinesAndAtTheEnd) {
     int lines;
     std::vector<int> pauseAfter;
   } const cases[] = {
-      {0, {0}},
-      {20, {20}},
-      {21, {20, 21}},
-      {30, {20, 30}},
-      {45, {20, 40, 45}},
+      {0, {0}}, {20, {20}}, {21, {20, 21}}, {30, {20, 30}}, {45, {20, 40, 45}},
   };
   for (const Case& c : cases) {
     std::string file, expected = "\nmuestro el file :hoja\n\n";
@@ -99,7 +97,8 @@ TEST_F(DalmenoSheet, ALongTitleStaysOnLine1OfTheFileButNotOfTheConsole) {
   SheetPlaces places{store, printer, "03-21-1997"};
   answers("\n\n\n\n\n\n");
   sheetStep(d, texts, w, r, places);
-  EXPECT_NE(out.str().find("\n TRALVEK          \n" + texts.title + "\n"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("\n TRALVEK          \n" + texts.title + "\n"), std::string::npos)
+      << out.str();
   const std::string& file = store.files["xx"];
   EXPECT_EQ(file.substr(0, file.find("\r\n")), " TRALVEK          " + texts.title);
   EXPECT_EQ(fileLines(file).size(), 30u);

@@ -1,9 +1,9 @@
-#include "sheet_store.h"
+#include "dimensioning/sheet_store.h"
 
 #include <cerrno>
 #include <cstdio>
 
-#include "fault.h"
+#include "dimensioning/fault.h"
 
 namespace dalmeno {
 

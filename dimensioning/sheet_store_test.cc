@@ -1,12 +1,12 @@
-#include "sheet_store.h"
-
-#include <filesystem>
-#include <string>
+#include "dimensioning/sheet_store.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "fault.h"
+#include <filesystem>
+#include <string>
+
+#include "dimensioning/fault.h"
 
 namespace dalmeno {
 namespace {

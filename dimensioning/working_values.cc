@@ -1,8 +1,8 @@
-#include "working_values.h"
+#include "dimensioning/working_values.h"
 
 #include <string_view>
 
-#include "answers.h"
+#include "dimensioning/answers.h"
 
 namespace dalmeno {
 

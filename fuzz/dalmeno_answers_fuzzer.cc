@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "answers.h"
+#include "dimensioning/answers.h"
 
 namespace {
 
@@ -36,7 +36,8 @@ void checkNumber(const std::string& line) {
   errno = 0;
   char* end = nullptr;
   const float expected = std::strtof(number.c_str(), &end);
-  if (end != number.c_str() + number.size()) fault("read a number the C library does not take", line);
+  if (end != number.c_str() + number.size())
+    fault("read a number the C library does not take", line);
   if (answer.kind == dalmeno::NumberAnswer::Kind::Overflow) {
     if (!std::isinf(expected)) fault("overflow of a number in range", line);
     return;

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "dalmeno.h"
+#include "dimensioning/dalmeno.h"
 
 namespace {
 

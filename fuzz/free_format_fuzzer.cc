@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "free_format.h"
-#include "input_error.h"
-#include "line_source.h"
+#include "analysis/records/free_format.h"
+#include "analysis/records/input_error.h"
+#include "analysis/records/line_source.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include <sstream>
 #include <string>
 
-#include "korvant.h"
+#include "analysis/run/korvant.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "axis.h"
+#include "plot/axis.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,9 @@ TEST(Axis, LinearTicksAreMultiplesOfARoundStepInsideTheRange) {
     std::size_t count;
   };
   const Case cases[] = {
-      {1, 25.9, 29, 1, 1, 25, 25},      // a scan from the fundamental: every order
-      {1, 49.9, 29, 2, 2, 48, 24},
-      {0, 32.12, 6, 10, 0, 30, 4},
-      {2.35, 2.65, 10, 0.05, 2.35, 2.65, 7},
-      {-3, 3, 7, 1, -3, 3, 7},
+      {1, 25.9, 29, 1, 1, 25, 25},  // a scan from the fundamental: every order
+      {1, 49.9, 29, 2, 2, 48, 24},           {0, 32.12, 6, 10, 0, 30, 4},
+      {2.35, 2.65, 10, 0.05, 2.35, 2.65, 7}, {-3, 3, 7, 1, -3, 3, 7},
       {0, 1e6, 6, 200000, 0, 1e6, 6},
   };
   for (const Case& c : cases) {

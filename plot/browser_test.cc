@@ -1,6 +1,7 @@
 // The picture of an example study as a browser shows it: headless Chromium
 // renders the SVG to a PNG, and the test looks at its pixels.
 
+#include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -10,12 +11,10 @@
 #include <fstream>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "picture.h"
-#include "picture_layout.h"
-#include "results_file.h"
-#include "test_tools.h"
+#include "plot/picture.h"
+#include "plot/picture_layout.h"
+#include "plot/results_file.h"
+#include "plot/test_tools.h"
 
 namespace plot {
 namespace {

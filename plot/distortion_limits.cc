@@ -1,4 +1,4 @@
-#include "distortion_limits.h"
+#include "plot/distortion_limits.h"
 
 #include <cmath>
 

@@ -1,12 +1,12 @@
-#include "distortion_panel.h"
+#include "plot/distortion_panel.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "axis.h"
-#include "figures.h"
-#include "panel.h"
-#include "picture_layout.h"
+#include "plot/axis.h"
+#include "plot/figures.h"
+#include "plot/panel.h"
+#include "plot/picture_layout.h"
 
 namespace plot {
 namespace {
@@ -32,8 +32,7 @@ bool over(double value, double limit, bool limitsKnown) {
 
 }  // namespace
 
-void drawDistortionPanel(SvgCanvas& svg, const ResultsFile& file,
-                         std::vector<std::string>* notes) {
+void drawDistortionPanel(SvgCanvas& svg, const ResultsFile& file, std::vector<std::string>* notes) {
   drawPanel(svg, kDistortionLeft, kLowerTop, kDistortionRight, kLowerBottom,
             "Bus voltage distortion");
   const BusDistortion d = busDistortion(file);
@@ -65,8 +64,9 @@ void drawDistortionPanel(SvgCanvas& svg, const ResultsFile& file,
     return;
   }
   if (d.ufFromUkv) {
-    notes->push_back("No fundamental row for element 1: UF is taken as U KV \xC2\xB7 1000 / 1.73 = " +
-                     fixed(d.UF, 1) + " V.");
+    notes->push_back(
+        "No fundamental row for element 1: UF is taken as U KV \xC2\xB7 1000 / 1.73 = " +
+        fixed(d.UF, 1) + " V.");
   }
 
   svg.text(kDistortionLeft + 14, kLowerTop + 44,

@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "results_file.h"
-#include "svg_canvas.h"
+#include "plot/results_file.h"
+#include "plot/svg_canvas.h"
 
 namespace plot {
 
-void drawDistortionPanel(SvgCanvas& svg, const ResultsFile& file,
-                         std::vector<std::string>* notes);
+void drawDistortionPanel(SvgCanvas& svg, const ResultsFile& file, std::vector<std::string>* notes);
 
 }  // namespace plot

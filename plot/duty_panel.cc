@@ -1,12 +1,12 @@
-#include "duty_panel.h"
+#include "plot/duty_panel.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "axis.h"
-#include "figures.h"
-#include "panel.h"
-#include "picture_layout.h"
+#include "plot/axis.h"
+#include "plot/figures.h"
+#include "plot/panel.h"
+#include "plot/picture_layout.h"
 
 namespace plot {
 namespace {
@@ -67,8 +67,8 @@ void drawDutyPanel(SvgCanvas& svg, const ResultsFile& file) {
   for (std::size_t i = 0; i < duty.size(); ++i) {
     const ElementDuty& d = duty[i];
     const double cy = kRowsTop + (i + 0.5) * rowHeight;
-    const std::string text = attribute("fill", d.absent ? kMutedColour : kTextColour) +
-                             R"(dominant-baseline="middle" )";
+    const std::string text =
+        attribute("fill", d.absent ? kMutedColour : kTextColour) + R"(dominant-baseline="middle" )";
     svg.text(kLabelRight, cy, d.label, text + R"(text-anchor="end")");
     if (d.absent) {
       svg.text(kBarLeft + 6, cy, "absent (no power given)", text + R"(font-style="italic")");

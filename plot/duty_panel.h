@@ -3,8 +3,8 @@
 // load and network), the root-sum-square of its harmonic currents as a bar,
 // and the value with the fundamental current included beside it.
 
-#include "results_file.h"
-#include "svg_canvas.h"
+#include "plot/results_file.h"
+#include "plot/svg_canvas.h"
 
 namespace plot {
 

@@ -1,4 +1,4 @@
-#include "figures.h"
+#include "plot/figures.h"
 
 #include <cmath>
 #include <limits>

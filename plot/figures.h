@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "distortion_limits.h"
-#include "results_file.h"
+#include "plot/distortion_limits.h"
+#include "plot/results_file.h"
 
 namespace plot {
 
@@ -48,7 +48,7 @@ struct BusDistortion {
   double UF = 0;           // V
   bool ufFromUkv = false;  // no fundamental row: UF = UKV 1000 / 1.73
   std::vector<HarmonicDistortion> harmonics;
-  double totalPercent = 0;  // NaN when the file does not hold it
+  double totalPercent = 0;   // NaN when the file does not hold it
   bool limitsKnown = false;  // the DAT table gives the bus voltage
   double UKV = 0;
   DistortionLimits limits{};

@@ -1,16 +1,16 @@
 // The results files that korvant itself writes for the example studies, read
 // and drawn.
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 
-#include <gtest/gtest.h>
-
-#include "figures.h"
-#include "picture.h"
-#include "results_file.h"
-#include "test_tools.h"
+#include "plot/figures.h"
+#include "plot/picture.h"
+#include "plot/results_file.h"
+#include "plot/test_tools.h"
 
 namespace plot {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "plot_command.h"
+#include "plot/plot_command.h"
 
 int main(int argc, char** argv) {
   return plot::runPlotCommand(std::vector<std::string>(argv + 1, argv + argc), std::cout,

@@ -1,9 +1,9 @@
-#include "panel.h"
+#include "plot/panel.h"
 
 #include <cmath>
 
-#include "axis.h"
-#include "picture_layout.h"
+#include "plot/axis.h"
+#include "plot/picture_layout.h"
 
 namespace plot {
 

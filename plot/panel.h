@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "svg_canvas.h"
+#include "plot/svg_canvas.h"
 
 namespace plot {
 

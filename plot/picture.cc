@@ -1,15 +1,15 @@
-#include "picture.h"
+#include "plot/picture.h"
 
 #include <cmath>
 #include <vector>
 
-#include "axis.h"
-#include "distortion_panel.h"
-#include "duty_panel.h"
-#include "panel.h"
-#include "picture_layout.h"
-#include "scan_panel.h"
-#include "svg_canvas.h"
+#include "plot/axis.h"
+#include "plot/distortion_panel.h"
+#include "plot/duty_panel.h"
+#include "plot/panel.h"
+#include "plot/picture_layout.h"
+#include "plot/scan_panel.h"
+#include "plot/svg_canvas.h"
 
 namespace plot {
 namespace {
@@ -53,15 +53,15 @@ void drawHeading(SvgCanvas& svg, const ResultsFile& file, std::string_view fileN
 }
 
 void collectFileNotes(const ResultsFile& file, std::vector<std::string>* notes) {
-  if (file.cutShort) notes->push_back("The results file ends inside a line; that line is left out.");
+  if (file.cutShort)
+    notes->push_back("The results file ends inside a line; that line is left out.");
   if (!file.datComplete()) {
     notes->push_back("The DAT table is incomplete: it lacks the rows of the equivalent elements.");
   }
   if (file.hasHarmonics && !file.blocks.empty() && !file.harmonicsComplete()) {
     const ElementBlock& last = file.blocks.back();
-    notes->push_back("The HFS table ends " +
-                     std::string(last.complete() ? "after" : "inside") + " the block of element " +
-                     std::to_string(last.element) + " of " +
+    notes->push_back("The HFS table ends " + std::string(last.complete() ? "after" : "inside") +
+                     " the block of element " + std::to_string(last.element) + " of " +
                      std::to_string(file.branches.size()) + "; what it holds is shown.");
   }
 }

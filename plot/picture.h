@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "results_file.h"
+#include "plot/results_file.h"
 
 namespace plot {
 

@@ -1,15 +1,15 @@
-#include "picture.h"
+#include "plot/picture.h"
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
 #include <sstream>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "picture_layout.h"
-#include "test_results.h"
-#include "test_tools.h"
+#include "plot/picture_layout.h"
+#include "plot/test_results.h"
+#include "plot/test_tools.h"
 
 namespace plot {
 namespace {
@@ -49,19 +49,16 @@ class Picture : public testing::Test {
   // The string value of an XPath expression over the picture.
   std::string xpath(const std::string& expr) {
     int status;
-    std::string out =
-        test::run(xmllint_ + " --xpath " + test::quoted("string(" + expr + ")") + " " +
-                      test::quoted(path_) + " 2>/dev/null",
-                  &status);
+    std::string out = test::run(xmllint_ + " --xpath " + test::quoted("string(" + expr + ")") +
+                                    " " + test::quoted(path_) + " 2>/dev/null",
+                                &status);
     while (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
   }
 
   double number(const std::string& expr) { return std::stod(xpath(expr)); }
 
-  int count(const std::string& expr) {
-    return static_cast<int>(number("count(" + expr + ")"));
-  }
+  int count(const std::string& expr) { return static_cast<int>(number("count(" + expr + ")")); }
 
   // Label text -> the coordinate `attr` of the labels of class `cls`.
   std::map<std::string, double> labels(const std::string& cls, const std::string& attr) {
@@ -119,8 +116,7 @@ TEST_F(Picture, IsWellFormedAndSaysWhatTheFileLacks) {
 
 TEST_F(Picture, TextsFromTheFileAreTextNotMarkup) {
   const std::string title = "<script>alert(1)</script> & x";
-  draw(test::banner(title, "R&D <1>", "\"quoted\" & 'single'", "</svg>") +
-       test::withoutBanner());
+  draw(test::banner(title, "R&D <1>", "\"quoted\" & 'single'", "</svg>") + test::withoutBanner());
   std::string errors;
   ASSERT_TRUE(wellFormed(&errors)) << errors;
   EXPECT_EQ(xpath("//*[@class=\"title1\"]"), title);
@@ -203,8 +199,8 @@ TEST_F(Picture, MarksTuningAndInjectedOrdersOnTheScan) {
   EXPECT_EQ(xpath("//*[@class=\"tuning-label\"]"), "B1");
   ASSERT_EQ(count("//*[@class=\"injected\"]"), 2);
   // A triangle on the axis under the order: its first corner is 5 to the left.
-  EXPECT_NEAR(number("substring-before((//*[@class=\"injected\"])[2]/@points, \",\")") + 5,
-              at(7), 0.01);
+  EXPECT_NEAR(number("substring-before((//*[@class=\"injected\"])[2]/@points, \",\")") + 5, at(7),
+              0.01);
   EXPECT_EQ(count("//*[@class=\"note\"]"), 0);
 }
 
@@ -230,10 +226,16 @@ TEST_F(Picture, DistortionOverALimitStandsOut) {
     std::string thd, thdColour;
   };
   const Case cases[] = {
-      {"the 5th over", "277.786", {over, normal, normal}, "THD = 3.64 %   (limit 5 %)",
+      {"the 5th over",
+       "277.786",
+       {over, normal, normal},
+       "THD = 3.64 %   (limit 5 %)",
        layout::kTextColour},
-      {"the total over too", "400.000", {over, normal, over},
-       "THD = 5.24 %   (limit 5 %), over the limit", over},
+      {"the total over too",
+       "400.000",
+       {over, normal, over},
+       "THD = 5.24 %   (limit 5 %), over the limit",
+       over},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -251,8 +253,9 @@ TEST_F(Picture, DistortionOverALimitStandsOut) {
     EXPECT_EQ(xpath("//*[@class=\"thd\"]"), c.thd);
     EXPECT_EQ(xpath("//*[@class=\"thd\"]/@fill"), c.thdColour);
     EXPECT_EQ(xpath("//*[@class=\"over-count\"]"), "1 harmonic over the limit");
-    EXPECT_EQ(xpath("//*[@class=\"limits\"]"),
-              "Limits: IEEE Std 519-2014, Table 1, for the 13.200 kV bus (1 kV < V \xE2\x89\xA4 69 kV):");
+    EXPECT_EQ(
+        xpath("//*[@class=\"limits\"]"),
+        "Limits: IEEE Std 519-2014, Table 1, for the 13.200 kV bus (1 kV < V \xE2\x89\xA4 69 kV):");
   }
 }
 

@@ -1,9 +1,9 @@
-#include "plot_command.h"
+#include "plot/plot_command.h"
 
 #include <fstream>
 
-#include "picture.h"
-#include "results_file.h"
+#include "plot/picture.h"
+#include "plot/results_file.h"
 
 namespace plot {
 namespace {

@@ -9,8 +9,8 @@ namespace plot {
 
 // Exit statuses.
 constexpr int kExitOk = 0;
-constexpr int kExitFailure = 1;        // usage, or a file that cannot be opened or written
-constexpr int kExitNotResults = 2;     // the input is not a results file
+constexpr int kExitFailure = 1;     // usage, or a file that cannot be opened or written
+constexpr int kExitNotResults = 2;  // the input is not a results file
 
 // Runs `korvant-plot ARGS...` (without the program name).
 int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

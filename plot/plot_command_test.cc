@@ -1,11 +1,11 @@
-#include "plot_command.h"
-
-#include <sstream>
+#include "plot/plot_command.h"
 
 #include <gtest/gtest.h>
 
-#include "test_results.h"
-#include "test_tools.h"
+#include <sstream>
+
+#include "plot/test_results.h"
+#include "plot/test_tools.h"
 
 namespace plot {
 namespace {

@@ -1,10 +1,10 @@
-#include "results_file.h"
+#include "plot/results_file.h"
 
 #include <cmath>
 #include <limits>
 #include <string_view>
 
-#include "table_line.h"
+#include "plot/table_line.h"
 
 namespace plot {
 namespace {
@@ -91,7 +91,7 @@ class Reader {
   bool datRow(const TableLine& t) {
     BranchRow row;
     if (!readIntegerField(t.fields[0], &row.element)) return fail("bad element number");
-    double* values[] = {&row.C,  &row.L,   &row.N,  &row.RS, &row.RP, &row.UKV,
+    double* values[] = {&row.C,    &row.L,  &row.N,  &row.RS, &row.RP, &row.UKV,
                         &row.PERD, &row.Qf, &row.UC, &row.UL, &row.Qc};
     if (hasShape(t, 11, true)) {
       row.filter = true;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "page_header.h"
+#include "plot/results_page_header.h"
 
 namespace plot {
 

@@ -1,11 +1,11 @@
-#include "results_file.h"
+#include "plot/results_file.h"
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <sstream>
 
-#include <gtest/gtest.h>
-
-#include "test_results.h"
+#include "plot/test_results.h"
 
 namespace plot {
 namespace {
@@ -89,8 +89,7 @@ TEST(ResultsFile, NoteLinesAreFreeTextEvenWhenTheyLookLikeRows) {
       " DAT1;RAMA;C uF;L mHy;N;RS ohm;RP ohm;U KV;PERD;Qf MVA;UC;UL;Qc MVA            \n"
       " DAT2;  7;  note text                                                          \n"
       "  anything at all: <>&;;;                                                      \n";
-  const ResultsFile f =
-      mustRead(test::banner("T", "R", "U", "S") + notes + tables(true, true));
+  const ResultsFile f = mustRead(test::banner("T", "R", "U", "S") + notes + tables(true, true));
   EXPECT_TRUE(f.header.present);
   EXPECT_EQ(f.branches.size(), 4u);
   EXPECT_EQ(f.scan.size(), 3u);
@@ -119,13 +118,14 @@ TEST(ResultsFile, RunsThatEndedBeforeATable) {
   }
   {
     SCOPED_TRACE("empty harmonic list: blocks of closing rows only");
-    const ResultsFile f = mustRead(std::string(test::kDatTable) +
-                                   " HFS1;RAMA;ARM;Rz ohm;Xz ohm;CORR A;DU V;DUC V;DUL V\n"
-                                   " HFS2;  1;97;suma;;      .000;      .000;      .000;      .000;\n"
-                                   " HFS2;  1;98;raiz suma cuadrados;;      .000;      .000;      "
-                                   ".000;      .000;\n"
-                                   " HFS2;  1;     1.000;     1.382;  -304.520;    25.056;  "
-                                   "7630.058;  7974.000;   346.200\n");
+    const ResultsFile f =
+        mustRead(std::string(test::kDatTable) +
+                 " HFS1;RAMA;ARM;Rz ohm;Xz ohm;CORR A;DU V;DUC V;DUL V\n"
+                 " HFS2;  1;97;suma;;      .000;      .000;      .000;      .000;\n"
+                 " HFS2;  1;98;raiz suma cuadrados;;      .000;      .000;      "
+                 ".000;      .000;\n"
+                 " HFS2;  1;     1.000;     1.382;  -304.520;    25.056;  "
+                 "7630.058;  7974.000;   346.200\n");
     ASSERT_EQ(f.blocks.size(), 1u);
     EXPECT_TRUE(f.blocks[0].harmonics.empty());
     EXPECT_TRUE(f.blocks[0].hasFundamental);
@@ -171,10 +171,11 @@ TEST(ResultsFile, TruncatedTablesKeepWhatTheyHold) {
 }
 
 TEST(ResultsFile, AsterisksAreValuesTooWideToPrint) {
-  const ResultsFile f = mustRead(std::string(test::kDatTable) +
-                                 " FS-1;i;ARM;Y Siemens;Z ohm\n"
-                                 " FS-2;***;     1000.000000;         .000000;****************;\n"
-                                 " FS-2;***;     1000.100000;        1.000000;        1.000000;\r\n");
+  const ResultsFile f =
+      mustRead(std::string(test::kDatTable) +
+               " FS-1;i;ARM;Y Siemens;Z ohm\n"
+               " FS-2;***;     1000.000000;         .000000;****************;\n"
+               " FS-2;***;     1000.100000;        1.000000;        1.000000;\r\n");
   ASSERT_EQ(f.scan.size(), 2u);
   EXPECT_DOUBLE_EQ(f.scan[0].order, 1000);
   EXPECT_TRUE(std::isnan(f.scan[0].Z));
@@ -198,42 +199,52 @@ TEST(ResultsFile, RejectsWhatIsNotAResultsFile) {
       {"a data file", "PLANT 13.8 KV MAIN BUS        FS-1407\n41.8 0 4.7 0 0\n",
        "study.res: not a results file of korvant: no DAT1 line"},
       {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "no DAT1 line"},
-      {"text after the DAT1 line", dat + "hello\n", "study.res:6: not a line of the results tables"},
+      {"text after the DAT1 line", dat + "hello\n",
+       "study.res:6: not a line of the results tables"},
       {"DAT2 row of 9 values",
        " DAT1;RAMA;C uF;L mHy;N;RS ohm;RP ohm;U KV;PERD;Qf MVA;UC;UL;Qc MVA\n"
        " DAT2;  1;    10.000;    43.976;     4.800;     1.382;      .000;    13.200;      .003;"
        "      .572;     1.045;\n",
        "study.res:2: a DAT2 row holds 11 values"},
-      {"a number that is not one", dat + " FS-1;i;ARM;Y Siemens;Z ohm\n FS-2;  1;  1.2.3; .5; 2.0;\n",
+      {"a number that is not one",
+       dat + " FS-1;i;ARM;Y Siemens;Z ohm\n FS-2;  1;  1.2.3; .5; 2.0;\n",
        "study.res:7: bad number in an FS-2 row"},
-      {"FS-2 row without its header", dat + " FS-2;  1;        2.000000;         .250000;        4.000000;\n",
+      {"FS-2 row without its header",
+       dat + " FS-2;  1;        2.000000;         .250000;        4.000000;\n",
        "study.res:6: an FS-2 row outside the FS table"},
       {"FS table after the HFS table", hfs + " FS-1;i;ARM;Y Siemens;Z ohm\n",
        "study.res:11: a second FS table"},
-      {"rows out of order", fs + " HFS2;  1;     5.000;      .287;\n", "study.res:10: an HFS2 row outside"},
-      {"block of element 2 first", hfs + " HFS2;  2;    5.000;    17.424;      .000;    14.182;   247.100;\n",
+      {"rows out of order", fs + " HFS2;  1;     5.000;      .287;\n",
+       "study.res:10: an HFS2 row outside"},
+      {"block of element 2 first",
+       hfs + " HFS2;  2;    5.000;    17.424;      .000;    14.182;   247.100;\n",
        "study.res:11: element blocks follow the order 1, 2, ..."},
       {"a second block of element 1",
        hfs + " HFS2;  1;97;suma;;      .000;      .000;      .000;      .000;\n"
              " HFS2;  1;98;raiz suma cuadrados;;      .000;      .000;      .000;      .000;\n"
-             " HFS2;  1;     1.000;     1.382;  -304.520;    25.056;  7630.058;  7974.000;   346.200\n"
+             " HFS2;  1;     1.000;     1.382;  -304.520;    25.056;  7630.058;  7974.000;   "
+             "346.200\n"
              " HFS2;  1;97;suma;;      .000;      .000;      .000;      .000;\n"
              " HFS2;  1;98;raiz suma cuadrados;;      .000;      .000;      .000;      .000;\n"
-             " HFS2;  1;     5.000;     1.382;     3.250;    70.000;   247.100;  4456.300;  4830.100\n",
+             " HFS2;  1;     5.000;     1.382;     3.250;    70.000;   247.100;  4456.300;  "
+             "4830.100\n",
        "study.res:16: element blocks follow"},
       {"an element the DAT table does not have",
-       test::withoutBanner() + " HFS2;  5;     5.000;      .035;     1.734;   142.500;   247.100;\n",
+       test::withoutBanner() +
+           " HFS2;  5;     5.000;      .035;     1.734;   142.500;   247.100;\n",
        "study.res:41: element 5 is not in the DAT table"},
       {"a block left before its totals",
        hfs + harmonicRow + " HFS2;  2;     5.000;    17.424;      .000;    14.182;   247.100;\n",
        "study.res:12: the block of element 1 ends before its total rows"},
       {"98 row without its 97 row",
-       hfs + harmonicRow + " HFS2;  1;98;raiz suma cuadrados;;      .000;      .000;      .000;      .000;\n",
+       hfs + harmonicRow +
+           " HFS2;  1;98;raiz suma cuadrados;;      .000;      .000;      .000;      .000;\n",
        "study.res:12: a 98 row without its 97 row"},
       {"fundamental row of another order",
-       hfs + harmonicRow + " HFS2;  1;97;suma;;      .000;      .000;      .000;      .000;\n"
-             " HFS2;  1;98;raiz suma cuadrados;;      .000;      .000;      .000;      .000;\n" +
-             harmonicRow,
+       hfs + harmonicRow +
+           " HFS2;  1;97;suma;;      .000;      .000;      .000;      .000;\n"
+           " HFS2;  1;98;raiz suma cuadrados;;      .000;      .000;      .000;      .000;\n" +
+           harmonicRow,
        "study.res:14: the fundamental row has ARM 1.000"},
   };
   for (const Garbage& c : cases) {

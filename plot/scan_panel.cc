@@ -1,12 +1,12 @@
-#include "scan_panel.h"
+#include "plot/scan_panel.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "axis.h"
-#include "figures.h"
-#include "panel.h"
-#include "picture_layout.h"
+#include "plot/axis.h"
+#include "plot/figures.h"
+#include "plot/panel.h"
+#include "plot/picture_layout.h"
 
 namespace plot {
 namespace {
@@ -16,7 +16,9 @@ using namespace layout;
 constexpr const char* kHalo =
     R"(stroke="#ffffff" stroke-width="4" stroke-linejoin="round" paint-order="stroke" )";
 
-bool drawable(const ScanPoint& p) { return std::isfinite(p.order) && std::isfinite(p.Z) && p.Z > 0; }
+bool drawable(const ScanPoint& p) {
+  return std::isfinite(p.order) && std::isfinite(p.Z) && p.Z > 0;
+}
 
 std::string decadeLabel(int k) {
   if (k < -3 || k > 5) return "1e" + std::to_string(k);
@@ -73,9 +75,10 @@ void drawGrid(SvgCanvas& svg, const Scale& xs, const Scale& ys, const Decades& d
       const double ym = ys.at(value);
       svg.line(kScanLeft, ym, kScanRight, ym, R"(stroke="#ececec" stroke-width="1")");
       if (decadeHeight >= 110 && (m == 2 || m == 5)) {
-        svg.text(kScanLeft - 8, ym, tickLabel(value, std::pow(10.0, k)),
-                 attribute("fill", kMutedColour) +
-                     R"(font-size="10" text-anchor="end" dominant-baseline="middle" class="ytick")");
+        svg.text(
+            kScanLeft - 8, ym, tickLabel(value, std::pow(10.0, k)),
+            attribute("fill", kMutedColour) +
+                R"(font-size="10" text-anchor="end" dominant-baseline="middle" class="ytick")");
       }
     }
   }
@@ -141,8 +144,8 @@ void drawTuningMarks(SvgCanvas& svg, const ResultsFile& file, const Scale& xs,
     if (m.order >= xs.lo && m.order <= xs.hi) {
       marks.push_back(m);
     } else {
-      notes->push_back("Filter branch " + std::to_string(m.branch) + " is tuned to h = " +
-                       fixed(m.order, 3) + ", outside the scanned orders.");
+      notes->push_back("Filter branch " + std::to_string(m.branch) +
+                       " is tuned to h = " + fixed(m.order, 3) + ", outside the scanned orders.");
     }
   }
   std::sort(marks.begin(), marks.end(),
@@ -172,8 +175,8 @@ void drawInjectedMarks(SvgCanvas& svg, const ResultsFile& file, const Scale& xs,
       continue;
     }
     const double x = xs.at(h);
-    svg.polygon(coordinate(x - 5) + "," + coordinate(kScanBottom) + " " + coordinate(x + 5) +
-                    "," + coordinate(kScanBottom) + " " + coordinate(x) + "," +
+    svg.polygon(coordinate(x - 5) + "," + coordinate(kScanBottom) + " " + coordinate(x + 5) + "," +
+                    coordinate(kScanBottom) + " " + coordinate(x) + "," +
                     coordinate(kScanBottom - 10),
                 attribute("fill", kInjectedColour) + R"(class="injected")");
   }
@@ -207,8 +210,8 @@ void drawScanPanel(SvgCanvas& svg, const ResultsFile& file, std::vector<std::str
   if (xlo == xhi) xlo -= 1, xhi += 1;
   const Decades decades = decadesAround(zlo, zhi);
   const Scale xs{xlo, xhi, kScanLeft, kScanRight, false};
-  const Scale ys{std::pow(10.0, decades.first), std::pow(10.0, decades.last), kScanBottom,
-                 kScanTop, true};
+  const Scale ys{std::pow(10.0, decades.first), std::pow(10.0, decades.last), kScanBottom, kScanTop,
+                 true};
 
   svg.rect(kScanLeft, kScanTop, kScanRight - kScanLeft, kScanBottom - kScanTop,
            R"(fill="#ffffff" stroke="none")");
@@ -226,8 +229,8 @@ void drawScanPanel(SvgCanvas& svg, const ResultsFile& file, std::vector<std::str
   const double cy = (kScanTop + kScanBottom) / 2;
   svg.text(kScanLeft - 58, cy, "|Z| (\xCE\xA9, logarithmic)",
            attribute("fill", kTextColour) + R"(font-size="13" text-anchor="middle" )" +
-               attribute("transform", "rotate(-90 " + coordinate(kScanLeft - 58) + " " +
-                                          coordinate(cy) + ")"));
+               attribute("transform",
+                         "rotate(-90 " + coordinate(kScanLeft - 58) + " " + coordinate(cy) + ")"));
   if (gaps > 0) {
     notes->push_back(std::to_string(gaps) + " FS point" + (gaps == 1 ? "" : "s") +
                      " without a printed |Z| (asterisks) leave" + (gaps == 1 ? "s" : "") +

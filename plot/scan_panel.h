@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "results_file.h"
-#include "svg_canvas.h"
+#include "plot/results_file.h"
+#include "plot/svg_canvas.h"
 
 namespace plot {
 

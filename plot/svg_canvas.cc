@@ -1,9 +1,9 @@
-#include "svg_canvas.h"
+#include "plot/svg_canvas.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "xml_text.h"
+#include "plot/xml_text.h"
 
 namespace plot {
 
@@ -21,21 +21,21 @@ SvgCanvas::SvgCanvas(int width, std::string_view title) : width_(width), title_(
 
 void SvgCanvas::rect(double x, double y, double w, double h, std::string_view attributes) {
   body_ += "<rect x=\"" + coordinate(x) + "\" y=\"" + coordinate(y) + "\" width=\"" +
-          coordinate(w) + "\" height=\"" + coordinate(h) + "\" ";
+           coordinate(w) + "\" height=\"" + coordinate(h) + "\" ";
   body_ += attributes;
   body_ += "/>\n";
 }
 
 void SvgCanvas::line(double x1, double y1, double x2, double y2, std::string_view attributes) {
   body_ += "<line x1=\"" + coordinate(x1) + "\" y1=\"" + coordinate(y1) + "\" x2=\"" +
-          coordinate(x2) + "\" y2=\"" + coordinate(y2) + "\" ";
+           coordinate(x2) + "\" y2=\"" + coordinate(y2) + "\" ";
   body_ += attributes;
   body_ += "/>\n";
 }
 
 void SvgCanvas::circle(double cx, double cy, double r, std::string_view attributes) {
   body_ += "<circle cx=\"" + coordinate(cx) + "\" cy=\"" + coordinate(cy) + "\" r=\"" +
-          coordinate(r) + "\" ";
+           coordinate(r) + "\" ";
   body_ += attributes;
   body_ += "/>\n";
 }

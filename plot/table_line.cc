@@ -1,4 +1,4 @@
-#include "table_line.h"
+#include "plot/table_line.h"
 
 #include <charconv>
 #include <cmath>

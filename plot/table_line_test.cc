@@ -1,8 +1,8 @@
-#include "table_line.h"
-
-#include <cmath>
+#include "plot/table_line.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace plot {
 namespace {
@@ -29,15 +29,12 @@ TEST(TableLine, ReadsFixedFieldsAsTheReportWritesThem) {
     double value;
   };
   const Case cases[] = {
-      {"   .041250", true, 0.04125},  {"     -.598", true, -0.598},
-      {"    13.200", true, 13.2},     {"  -304.520", true, -304.52},
-      {"      .000", true, 0},        {"     -.000", true, 0},
-      {"123456.700", true, 123456.7}, {"**********", true, NAN},
-      {"", false, 0},                 {"          ", false, 0},
-      {"        12", false, 0},       {"     1.2.3", false, 0},
-      {"       1e5", false, 0},       {"       nan", false, 0},
-      {"        -.", false, 0},       {"   +13.200", false, 0},
-      {"  13.2 00", false, 0},        {"suma", false, 0},
+      {"   .041250", true, 0.04125},  {"     -.598", true, -0.598}, {"    13.200", true, 13.2},
+      {"  -304.520", true, -304.52},  {"      .000", true, 0},      {"     -.000", true, 0},
+      {"123456.700", true, 123456.7}, {"**********", true, NAN},    {"", false, 0},
+      {"          ", false, 0},       {"        12", false, 0},     {"     1.2.3", false, 0},
+      {"       1e5", false, 0},       {"       nan", false, 0},     {"        -.", false, 0},
+      {"   +13.200", false, 0},       {"  13.2 00", false, 0},      {"suma", false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);

@@ -9,8 +9,8 @@
 namespace plot::test {
 
 // The ten records of the page header around the given heading texts.
-inline std::string banner(std::string_view title1, std::string_view ref1,
-                          std::string_view title2, std::string_view ref2) {
+inline std::string banner(std::string_view title1, std::string_view ref1, std::string_view title2,
+                          std::string_view ref2) {
   auto record = [](std::initializer_list<std::pair<std::size_t, std::string_view>> parts) {
     std::string r;
     for (const auto& [column, text] : parts) {
@@ -28,14 +28,15 @@ inline std::string banner(std::string_view title1, std::string_view ref1,
   const std::string t2 = padded(title2, 30), r2 = padded(ref2, 10);
   const std::string stars(70, '*');
   return "1\n" +
-         record({{2, "* FILTER STUDIES *******"}, {26, stars.substr(0, 46)}, {77, "|"},
+         record({{2, "* FILTER STUDIES *******"},
+                 {26, stars.substr(0, 46)},
+                 {77, "|"},
                  {108, "......"}}) +
          record({{2, "* OF THE               *"}, {27, t1}, {58, "*"}, {60, r1}, {71, "*"}}) +
          record({{2, "* TEST GROUP           *"}, {58, "*"}, {71, "*"}}) +
          record({{2, "*                      *"}, {27, t2}, {58, "*"}, {60, r2}, {71, "*"}}) +
-         record({{2, stars}, {77, "|"}}) +
-         record({{2, "* HARMONIC FILTER DESIGN"}, {71, "*"}}) + record({{2, stars}, {77, "|"}}) +
-         "\n\n";
+         record({{2, stars}, {77, "|"}}) + record({{2, "* HARMONIC FILTER DESIGN"}, {71, "*"}}) +
+         record({{2, stars}, {77, "|"}}) + "\n\n";
 }
 
 inline constexpr std::string_view kNotes =

@@ -2,6 +2,7 @@
 // Running the programs the tests check the picture with (xmllint, a
 // browser), and files for them.
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,8 +11,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace plot::test {
 

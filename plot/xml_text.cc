@@ -1,4 +1,4 @@
-#include "xml_text.h"
+#include "plot/xml_text.h"
 
 namespace plot {
 namespace {
@@ -55,12 +55,23 @@ std::string xmlEscape(std::string_view text) {
     const unsigned char b = static_cast<unsigned char>(text[i]);
     if (b < 0x80) {
       switch (b) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += (b < 0x20 || b == 0x7F) ? ' ' : static_cast<char>(b);
+        case '&':
+          out += "&amp;";
+          break;
+        case '<':
+          out += "&lt;";
+          break;
+        case '>':
+          out += "&gt;";
+          break;
+        case '"':
+          out += "&quot;";
+          break;
+        case '\'':
+          out += "&apos;";
+          break;
+        default:
+          out += (b < 0x20 || b == 0x7F) ? ' ' : static_cast<char>(b);
       }
       ++i;
       continue;

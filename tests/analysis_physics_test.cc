@@ -4,6 +4,8 @@
 // precision carries about 7 digits; near a resonance a few of them cancel,
 // so the values agree to a relative 2e-5, not to the last digit.
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <complex>
 #include <map>
@@ -11,12 +13,10 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "analysis_study.h"
-#include "branch_calculations.h"
-#include "distribution.h"
-#include "frequency_scan.h"
+#include "analysis/bank/branch_calculations.h"
+#include "analysis/harmonics/distribution.h"
+#include "analysis/harmonics/frequency_scan.h"
+#include "tests/analysis_study.h"
 
 namespace korvant {
 namespace {
@@ -30,9 +30,9 @@ const double kW1 = 2 * 3.141592 * 60;
 struct FilterData {
   double C, N, RP;  // uF, tuning order, ohm (0: undamped); RS defaults to XL/10
 };
-const std::vector<FilterData> kFilters = {{41.8, 4.7, 0}, {27.9, 6.7, 0}, {20.9, 10.7, 0},
-                                          {13.9, 13, 30}};
-const std::map<double, double> kInjected = {{5, 36.6}, {7, 23.0},  {11, 9.4},
+const std::vector<FilterData> kFilters = {
+    {41.8, 4.7, 0}, {27.9, 6.7, 0}, {20.9, 10.7, 0}, {13.9, 13, 30}};
+const std::map<double, double> kInjected = {{5, 36.6}, {7, 23.0}, {11, 9.4},
                                             {13, 6.1}, {17, 3.1}, {19, 1.9}};
 
 // Impedance in ohm of element J (1-based: the filters, then load resistance,

@@ -2,12 +2,12 @@
 // as the data file; the results file, the data listing file and the console
 // compared byte for byte with NAME.res, NAME.lst and the console file.
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "analysis_study.h"
+#include "tests/analysis_study.h"
 
 namespace korvant {
 namespace {

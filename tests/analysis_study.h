@@ -3,15 +3,15 @@
 // console answers name study.dat, res.txt and lst.txt and ask report type 0,
 // so that neither output file carries a banner.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
 
-#include <gtest/gtest.h>
-
-#include "korvant.h"
+#include "analysis/run/korvant.h"
 
 namespace korvant {
 

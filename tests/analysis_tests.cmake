@@ -7,7 +7,6 @@ korvant_test(analysis_run_test
           ${CMAKE_CURRENT_LIST_DIR}/analysis_physics_test.cc
   LIBS korvant_run)
 if(TARGET analysis_run_test)
-  target_include_directories(analysis_run_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
   target_compile_definitions(analysis_run_test PRIVATE
     KORVANT_ANALYSIS_DATA="${CMAKE_CURRENT_LIST_DIR}/data/analysis"
     KORVANT_EXAMPLES="${CMAKE_CURRENT_LIST_DIR}/../examples")

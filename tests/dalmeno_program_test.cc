@@ -1,6 +1,7 @@
 // The built dalmeno program, run by the shell with its console answers piped
 // in, in a fresh working folder so that the sheet file "xx" lands there.
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,10 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include <gtest/gtest.h>
-
-#include "dalmeno.h"
-#include "result_sheet.h"
+#include "dimensioning/dalmeno.h"
+#include "dimensioning/result_sheet.h"
 
 namespace dalmeno {
 namespace {
@@ -39,8 +38,8 @@ struct DalmenoProgram : testing::Test {
 
   // Returns the exit status.
   int run(const std::string& answersFile, const std::string& arguments = "") {
-    const std::string command = "cd '" + dir.string() + "' && '" DALMENO_PROGRAM "' " + arguments + " < '" +
-                                DALMENO_DATA + "/" + answersFile + "' > console 2> errors";
+    const std::string command = "cd '" + dir.string() + "' && '" DALMENO_PROGRAM "' " + arguments +
+                                " < '" + DALMENO_DATA + "/" + answersFile + "' > console 2> errors";
     dayBefore = todaysDate();
     const int status = std::system(command.c_str());
     dayAfter = todaysDate();
@@ -62,7 +61,8 @@ struct DalmenoProgram : testing::Test {
 
 TEST_F(DalmenoProgram, WritesTheSheetFileXxInTheWorkingFolder) {
   EXPECT_EQ(run("start_values.answers"), 0);
-  EXPECT_TRUE(dated(console, data("start_values.console"))) << console;  // no screen clearing into a file
+  EXPECT_TRUE(dated(console, data("start_values.console")))
+      << console;  // no screen clearing into a file
   EXPECT_TRUE(dated(slurp(dir / "xx"), data("start_values.sheet"))) << slurp(dir / "xx");
   EXPECT_EQ(errors, "");
 }

@@ -2,13 +2,13 @@
 // with the sheet file and the printer in memory and the sheet dated
 // 03-21-1997.
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include <gtest/gtest.h>
-
-#include "dalmeno.h"
+#include "dimensioning/dalmeno.h"
 
 namespace dalmeno {
 namespace {

@@ -5,6 +5,8 @@
 // afterwards: kept in memory, or on disk in a scratch folder where the case
 // is about the file system. The printer is never a real device.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -13,9 +15,7 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "dalmeno.h"
+#include "dimensioning/dalmeno.h"
 
 namespace dalmeno {
 namespace {
@@ -25,12 +25,12 @@ using namespace std::string_literals;
 
 // The answers of the start-values session, one per question.
 const std::vector<std::string> kStartAnswers = {
-    "", "", "", "", "", "", "", "", "", "",  // UkV, k, f, Qn, n, Ih, Ns, Uu, Su, delta
-    "s",                                     // write a sheet
-    "", "", "",                              // its name, title and reference
-    "", "",                                  // the two pauses of the showing
-    "",                                      // print it
-    "",                                      // another calculation
+    "",  "", "", "", "", "", "", "", "", "",  // UkV, k, f, Qn, n, Ih, Ns, Uu, Su, delta
+    "s",                                      // write a sheet
+    "",  "", "",                              // its name, title and reference
+    "",  "",                                  // the two pauses of the showing
+    "",                                       // print it
+    "",                                       // another calculation
 };
 constexpr std::size_t kSheetWritten = 14;  // answers read before the sheet is written
 
@@ -68,28 +68,48 @@ std::vector<Case> cases() {
   // The end of the input at each question, and at each pause, ends the run
   // quietly with a line feed; a sheet written stays.
   const char* const prompts[] = {
-      "? ", "? ", "? ", "? ", "? ", "? ", "? ", "? ", "? ", "? ",
+      "? ",
+      "? ",
+      "? ",
+      "? ",
+      "? ",
+      "? ",
+      "? ",
+      "? ",
+      "? ",
+      "? ",
       "desea generar un archivo s/n   ",
-      " nuevo texto ", " nuevo texto ", " nuevo texto ",
-      "? ", "? ",
+      " nuevo texto ",
+      " nuevo texto ",
+      " nuevo texto ",
+      "? ",
+      "? ",
       "confirma imprimir s/n   ",
       "desea otro calculo s/n   ",
   };
   for (std::size_t k = 0; k < kStartAnswers.size(); ++k) {
     table.push_back({"end of input at answer " + std::to_string(k + 1), firstAnswers(k), 0,
-                     std::string(prompts[k]) + "\n", k >= kSheetWritten ? kReferenceSheet : kNoSheet});
+                     std::string(prompts[k]) + "\n",
+                     k >= kSheetWritten ? kReferenceSheet : kNoSheet});
   }
   const std::string normalEnd = "desea otro calculo s/n   ";
   const std::string title = "----------CALCULO DEL FILTRO----------";
   const std::string longTitle(100'000, 'T');
   std::vector<Case> more = {
-      {"100,000-character numeric answer", edited(kStartAnswers, 0, {std::string(99'996, ' ') + "13.2"}),
-       0, normalEnd, kReferenceSheet},
-      {"100,000-character title", edited(kStartAnswers, 12, {longTitle}), 0, normalEnd, kNoSheet, {},
+      {"100,000-character numeric answer",
+       edited(kStartAnswers, 0, {std::string(99'996, ' ') + "13.2"}), 0, normalEnd,
+       kReferenceSheet},
+      {"100,000-character title",
+       edited(kStartAnswers, 12, {longTitle}),
+       0,
+       normalEnd,
+       kNoSheet,
+       {},
        " TRALVEK          " + longTitle + "\r\n  QUELP"},
       {"answers with tabs and CR",
        edited(edited(edited(kStartAnswers, 10, {"\ts\r"}), 3, {"\t5", "5\r"}), 0, {"13.2\r"}), 0,
-       normalEnd, kReferenceSheet, "\n?  5 potencia neta del filtro en mvar\n? Redo from start\n? "},
+       normalEnd, kReferenceSheet,
+       "\n?  5 potencia neta del filtro en mvar\n? Redo from start\n? "},
       {"NUL byte in a numeric answer", edited(kStartAnswers, 0, {"13\0.2"s, ""}), 0, normalEnd,
        kReferenceSheet, "\n? Redo from start\n? "},
       {"1e39", edited(kStartAnswers, 0, {"1e39", ""}), 0, normalEnd, kReferenceSheet,
@@ -99,16 +119,51 @@ std::vector<Case> cases() {
        "tension fund. s/capacit.      kv-4.4 \n",
        "orden de armonica          = .5 \r\narmonica de corriente      a 100 \r\n"},
       // The sheet file on disk.
-      {"sheet in a missing folder", edited(kStartAnswers, 11, {"no/such/hoja"}), 1,
-       " nuevo texto Path not found\n", kNoSheet, {}, {}, Store::kFiles, "no/such/hoja"},
-      {"sheet named as a folder", edited(kStartAnswers, 11, {"folder"}), 1,
-       " nuevo texto Path/File access error\n", kNoSheet, {}, {}, Store::kFiles, "folder/xx"},
-      {"NUL byte in the sheet name", edited(kStartAnswers, 11, {"ho\0ja"s}), 1,
-       " nuevo texto Bad file name\n", kNoSheet, {}, {}, Store::kFiles, "ho"},
-      {"sheet on a full disk", edited(kStartAnswers, 11, {"/dev/full"}), 1,
-       " nuevo texto Disk full\n", kNoSheet, {}, {}, Store::kFiles, "/dev/full"},
-      {"printer without a device", edited(kStartAnswers, 16, {"s"}), 1,
-       "IMPRIMO el file :xx\nDevice unavailable\n", kReferenceSheet, {}, {}, Store::kFiles, "xx",
+      {"sheet in a missing folder",
+       edited(kStartAnswers, 11, {"no/such/hoja"}),
+       1,
+       " nuevo texto Path not found\n",
+       kNoSheet,
+       {},
+       {},
+       Store::kFiles,
+       "no/such/hoja"},
+      {"sheet named as a folder",
+       edited(kStartAnswers, 11, {"folder"}),
+       1,
+       " nuevo texto Path/File access error\n",
+       kNoSheet,
+       {},
+       {},
+       Store::kFiles,
+       "folder/xx"},
+      {"NUL byte in the sheet name",
+       edited(kStartAnswers, 11, {"ho\0ja"s}),
+       1,
+       " nuevo texto Bad file name\n",
+       kNoSheet,
+       {},
+       {},
+       Store::kFiles,
+       "ho"},
+      {"sheet on a full disk",
+       edited(kStartAnswers, 11, {"/dev/full"}),
+       1,
+       " nuevo texto Disk full\n",
+       kNoSheet,
+       {},
+       {},
+       Store::kFiles,
+       "/dev/full"},
+      {"printer without a device",
+       edited(kStartAnswers, 16, {"s"}),
+       1,
+       "IMPRIMO el file :xx\nDevice unavailable\n",
+       kReferenceSheet,
+       {},
+       {},
+       Store::kFiles,
+       "xx",
        true},
   };
   table.insert(table.end(), more.begin(), more.end());
@@ -157,7 +212,8 @@ void run(const std::vector<std::string>& answers, const Case* c, Session& s) {
   DalmenoOptions options;
   options.sheetDate = "03-21-1997";
   options.printerDevices = {"no/such/lp0"};
-  options.sheetStore = c && c->store == Store::kFiles ? static_cast<SheetStore*>(&files) : &s.sheets;
+  options.sheetStore =
+      c && c->store == Store::kFiles ? static_cast<SheetStore*>(&files) : &s.sheets;
   if (!c || !c->print) options.printer = &paper;
   s.status = runDalmeno(in, out, options);
   s.console = out.str();
@@ -187,7 +243,8 @@ TEST(ReliabilityDalmeno, BadAnswersAndFaults) {
     }
 
     const bool onDisk = c.store == Store::kFiles;
-    const bool written = onDisk ? fs::is_regular_file(c.sheetName) : s.sheets.files.count("xx") == 1;
+    const bool written =
+        onDisk ? fs::is_regular_file(c.sheetName) : s.sheets.files.count("xx") == 1;
     const std::string sheet = !written ? "" : onDisk ? fileText(c.sheetName) : s.sheets.files["xx"];
     if (!onDisk) {
       EXPECT_LE(s.sheets.files.size(), 1u);

@@ -5,14 +5,14 @@
 // a complete run writes up to the point of the fault, nothing lost, nothing
 // else. The data file is never changed.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "run_support.h"
+#include "tests/run_support.h"
 
 namespace korvant {
 namespace {
@@ -22,9 +22,9 @@ using namespace std::string_literals;
 
 // What an output holds afterwards, as a count of the lines that the complete
 // run of the unedited study writes to it, or one of these.
-constexpr int kAll = 1 << 30;    // the complete file
-constexpr int kAbsent = -1;      // never created
-constexpr int kUnchecked = -2;   // a device
+constexpr int kAll = 1 << 30;   // the complete file
+constexpr int kAbsent = -1;     // never created
+constexpr int kUnchecked = -2;  // a device
 
 constexpr char kAnswers[] = "study.dat\nres.txt\nlst.txt\n2\n";
 
@@ -76,11 +76,15 @@ std::vector<Case> cases(const std::string& study) {
         for (char c : study) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
         return text;
       }(),
-      "-1 0\r\n", "-1 0\r\n\x1a" "after the end of a DOS file\r\n");
+      "-1 0\r\n",
+      "-1 0\r\n\x1a"
+      "after the end of a DOS file\r\n");
   // Every byte value once, in the start of an executable, after the
   // heading: the second line starts with 0x7F.
   const std::string garbage = [&] {
-    std::string bytes = study.substr(0, study.find('\n') + 1) + "\x7f" "ELF\x02\x01\x01";
+    std::string bytes = study.substr(0, study.find('\n') + 1) +
+                        "\x7f"
+                        "ELF\x02\x01\x01";
     for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
     return bytes;
   }();
@@ -116,16 +120,16 @@ std::vector<Case> cases(const std::string& study) {
       {"record cut by the end of the file", study.substr(0, study.find("10 0 4.8 0 20") + 8),
        kAnswers, 2, inputError(7, "end of file inside a record (3 of 5 values read)"), notesDone,
        listingBanner + 1},
-      {"number with two points", replaced(study, "500 10 13.2 50", "500 10 13.2.2 50"), kAnswers,
-       2, inputError(13, "invalid number '13.2.2'"), notesDone, listingBanner + 5},
+      {"number with two points", replaced(study, "500 10 13.2 50", "500 10 13.2.2 50"), kAnswers, 2,
+       inputError(13, "invalid number '13.2.2'"), notesDone, listingBanner + 5},
       {"number beyond single precision", replaced(study, "\n10 5\n", "\n1e99 5\n"), kAnswers, 2,
        inputError(11, "number beyond single precision '1e99'"), notesDone, listingBanner + 4},
       {"repeat count 0", replaced(study, "\n10 5\n", "\n0*10 5\n"), kAnswers, 2,
        inputError(11, "invalid number '0*10'"), notesDone, listingBanner + 4},
-      {"huge repeat count", replaced(study, "0 0 0 0 0", "99999999999999999999999*0"), kAnswers,
-       0, "", kAll, kAll},
-      {"comment line right after the notes", replaced(study, "\n \n", "\n* comment\n"), kAnswers,
-       2, inputError(4, "invalid number \"*\"" + kColumnOne), notesDone, 0},
+      {"huge repeat count", replaced(study, "0 0 0 0 0", "99999999999999999999999*0"), kAnswers, 0,
+       "", kAll, kAll},
+      {"comment line right after the notes", replaced(study, "\n \n", "\n* comment\n"), kAnswers, 2,
+       inputError(4, "invalid number \"*\"" + kColumnOne), notesDone, 0},
       // The outputs.
       {"results file on a full disk", study, "study.dat\n/dev/full\nlst.txt\n2\n", 2,
        "korvant: cannot write results file \"/dev/full\": No space left on device\n", kUnchecked,
@@ -134,8 +138,8 @@ std::vector<Case> cases(const std::string& study) {
        "korvant: cannot open results file \"no/such/res.txt\": No such file or directory\n",
        kAbsent, kAbsent},
       {"results file that is the data file", study, "study.dat\n./study.dat\nlst.txt\n2\n", 2,
-       "korvant: results file \"./study.dat\" is the data file; nothing was written\n",
-       kUnchecked, kAbsent},
+       "korvant: results file \"./study.dat\" is the data file; nothing was written\n", kUnchecked,
+       kAbsent},
       {"printer without a device", study, "study.dat\nPRN\nlst.txt\n2\n", 2,
        "korvant: cannot open results file \"PRN\"; no/such/lp0: No such file or directory\n",
        kAbsent, kAbsent},
@@ -143,19 +147,18 @@ std::vector<Case> cases(const std::string& study) {
       {"end of input at the data file name", study, "", 2,
        "korvant: end of console input while waiting for the data file name\n", kAbsent, kAbsent},
       {"end of input at the results file name", study, "study.dat\n", 2,
-       "korvant: end of console input while waiting for the results file name\n", kAbsent,
-       kAbsent},
+       "korvant: end of console input while waiting for the results file name\n", kAbsent, kAbsent},
       {"end of input at the listing file name", study, "study.dat\nres.txt\n", 2,
        "korvant: end of console input while waiting for the data listing file name\n", kAbsent,
        kAbsent},
       {"end of input at the report type", study, "study.dat\nres.txt\nlst.txt\n", 2,
        "korvant: end of console input while waiting for the report type\n", kAbsent, kAbsent},
       {"100,000-character answers", study,
-       "study.dat" + std::string(99'991, ' ') + "\nres.txt\nlst.txt\n2" +
-           std::string(99'999, 'x') + "\n",
+       "study.dat" + std::string(99'991, ' ') + "\nres.txt\nlst.txt\n2" + std::string(99'999, 'x') +
+           "\n",
        0, "", kAll, kAll},
-      {"answers with CR and a tab", study, "study.dat\r\nres.txt\r\nlst.txt\r\n\t2\r\n2\r\n", 0,
-       "", kAll, kAll},
+      {"answers with CR and a tab", study, "study.dat\r\nres.txt\r\nlst.txt\r\n\t2\r\n2\r\n", 0, "",
+       kAll, kAll},
       {"tab in a file name", study, "\tstudy.dat\nres.txt\nlst.txt\n2\n", 2,
        "korvant: cannot open data file \"\tstudy.dat\": No such file or directory\n", kAbsent,
        kAbsent},

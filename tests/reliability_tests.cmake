@@ -4,7 +4,6 @@ korvant_test(reliability_korvant_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/reliability_korvant_test.cc
   LIBS korvant_run)
 if(TARGET reliability_korvant_test)
-  target_include_directories(reliability_korvant_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
   target_compile_definitions(reliability_korvant_test PRIVATE
     KORVANT_RELIABILITY_DATA="${CMAKE_CURRENT_LIST_DIR}/data/reliability"
     KORVANT_RUN_DATA="${CMAKE_CURRENT_LIST_DIR}/data/run")

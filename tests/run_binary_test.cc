@@ -1,14 +1,13 @@
 // The installed program: its options, its note on other arguments, and the
 // install rule.
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include <gtest/gtest.h>
-
-#include "run_support.h"
+#include "tests/run_support.h"
 
 namespace korvant {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run_support.h"
+#include "tests/run_support.h"
 
 namespace korvant {
 namespace {
@@ -10,8 +10,8 @@ namespace {
 const char kAnswers[] = "d.dat\nres.txt\nlis.txt\n";
 
 bool endsNormally(const ConsoleRun& run) {
-  const std::string tail = "\nRESULTADOS: lis.txt" + std::string(29, ' ') +
-                           "\nStop - Program terminated.\n";
+  const std::string tail =
+      "\nRESULTADOS: lis.txt" + std::string(29, ' ') + "\nStop - Program terminated.\n";
   return run.status == 0 && run.errors.empty() && run.console.size() > tail.size() &&
          run.console.compare(run.console.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -37,13 +37,16 @@ TEST(RunData, CommentsOnlyOrHeadingOnly) {
 
 TEST(RunData, NoteLinesAreCopiedInEightyColumns) {
   ScratchDir dir;
-  ScratchDir::write("d.dat", "NOTAS\r\n"
-                             "1\r\n"
-                             "1 Filtros de 5, 7 y 11\r\n"
-                             "10.0 20.0 5\r\n"
-                             "1" + std::string(78, 'n') + "|" + std::string(20, 'x') + "\r\n"
-                             "1 A\xf1o 2026, \xe1rea norte\r\n"
-                             "2 fin de las notas\r\n");
+  ScratchDir::write("d.dat",
+                    "NOTAS\r\n"
+                    "1\r\n"
+                    "1 Filtros de 5, 7 y 11\r\n"
+                    "10.0 20.0 5\r\n"
+                    "1" +
+                        std::string(78, 'n') + "|" + std::string(20, 'x') +
+                        "\r\n"
+                        "1 A\xf1o 2026, \xe1rea norte\r\n"
+                        "2 fin de las notas\r\n");
   const ConsoleRun run = runWithAnswers(std::string(kAnswers) + "0\n");
   EXPECT_TRUE(endsNormally(run)) << run.console << run.errors;
   EXPECT_EQ(ScratchDir::read("res.txt"), expectedFile("notes.txt"));
@@ -83,10 +86,10 @@ TEST(RunData, FileEndingAtEachSectionEndsTheRunNormally) {
     std::string records;
     int echoLines;
   };
-  for (const Case& c : {Case{"", 0}, Case{" 10.0 0 4.8 0 0\n", 1}, Case{branches, 2},
-                        Case{branches + load, 3}, Case{branches + load + network, 4},
-                        Case{branches + load + network + scan, 5},
-                        Case{branches + load + network + scan + " 5 100\n", 5}}) {
+  for (const Case& c :
+       {Case{"", 0}, Case{" 10.0 0 4.8 0 0\n", 1}, Case{branches, 2}, Case{branches + load, 3},
+        Case{branches + load + network, 4}, Case{branches + load + network + scan, 5},
+        Case{branches + load + network + scan + " 5 100\n", 5}}) {
     ScratchDir dir;
     ScratchDir::write("d.dat", std::string(kHeadingLine) + " \n" + c.records + "* fin\n");
     const ConsoleRun run = runWithAnswers(std::string(kAnswers) + "0\n");
@@ -98,8 +101,9 @@ TEST(RunData, FileEndingAtEachSectionEndsTheRunNormally) {
 
 TEST(RunData, IncompleteBranchStopsWithoutTheClosingReport) {
   ScratchDir dir;
-  ScratchDir::write("d.dat", std::string(kHeadingLine) + " \n 10.0 0 0 0 0\n 0 0 0 0 0\n 0 0\n"
-                             " 500 10 13.8 0\n 1 1 3\n 5 100\n 0 0\n");
+  ScratchDir::write("d.dat", std::string(kHeadingLine) +
+                                 " \n 10.0 0 0 0 0\n 0 0 0 0 0\n 0 0\n"
+                                 " 500 10 13.8 0\n 1 1 3\n 5 100\n 0 0\n");
   const ConsoleRun run = runWithAnswers(std::string(kAnswers) + "0\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.errors, "korvant: branch 1 needs two of C, L and N; the run stopped there\n");

@@ -1,11 +1,11 @@
 // The dialogue as a user sees it, the report types on both files, and the
 // devices as outputs.
 
-#include <filesystem>
-
 #include <gtest/gtest.h>
 
-#include "run_support.h"
+#include <filesystem>
+
+#include "tests/run_support.h"
 
 namespace korvant {
 namespace {
@@ -34,7 +34,8 @@ TEST(RunDialogue, ReportTypeDecidesTheBannersOfBothFiles) {
                         Case{"x\n7", "banner_and_note.txt", "banner.txt"}}) {
     ScratchDir dir;
     ScratchDir::write("report.dat", std::string(kHeadingLine) + kNoteLine + " \n");
-    const ConsoleRun run = runWithAnswers(std::string("report.dat\nres.txt\nlis.txt\n") + c.answer + "\n");
+    const ConsoleRun run =
+        runWithAnswers(std::string("report.dat\nres.txt\nlis.txt\n") + c.answer + "\n");
     EXPECT_EQ(run.status, 0) << c.answer;
     EXPECT_EQ(ScratchDir::read("res.txt"), expectedFile(c.results)) << '"' << c.answer << '"';
     EXPECT_EQ(ScratchDir::read("lis.txt"), *c.listing ? expectedFile(c.listing) : "")
@@ -54,8 +55,7 @@ TEST(RunDialogue, BothOutputsOnOnePrinterInTheOrderWritten) {
   ScratchDir dir;
   ScratchDir::write("report.dat", std::string(kHeadingLine) + kNoteLine + " \n");
   ScratchDir::write("printer.out", "");  // stands for the device node
-  const ConsoleRun run =
-      runWithAnswers("report.dat\nPRN\nPRN.LST\n2\n", printerAt("printer.out"));
+  const ConsoleRun run = runWithAnswers("report.dat\nPRN\nPRN.LST\n2\n", printerAt("printer.out"));
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(ScratchDir::read("printer.out"), expectedFile("printer.txt"));
   EXPECT_FALSE(std::filesystem::exists("PRN"));

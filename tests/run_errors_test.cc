@@ -1,11 +1,11 @@
 // The errors of a run: each ends it with exit status 2 and a report on the
 // error output, never with the Stop line of a normal end.
 
-#include <filesystem>
-
 #include <gtest/gtest.h>
 
-#include "run_support.h"
+#include <filesystem>
+
+#include "tests/run_support.h"
 
 namespace korvant {
 namespace {
@@ -53,7 +53,8 @@ TEST(RunErrors, OutputNamesOfTheDataFileOrOfEachOtherAreRefused) {
     const char* report;
   };
   for (const Case& c : {
-           Case{"./d.dat", "lis.txt", "results file \"./d.dat\" is the data file; nothing was written"},
+           Case{"./d.dat", "lis.txt",
+                "results file \"./d.dat\" is the data file; nothing was written"},
            Case{"res.txt", "sub/../d.dat",
                 "data listing file \"sub/../d.dat\" is the data file; nothing was written"},
            Case{"  res.txt", "./res.txt",

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "korvant.h"
-#include "scratch_dir.h"
+#include "analysis/run/korvant.h"
+#include "analysis/run/scratch_dir.h"
 
 namespace korvant {
 

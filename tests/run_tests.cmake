@@ -7,7 +7,6 @@ korvant_test(run_program_test
           ${CMAKE_CURRENT_SOURCE_DIR}/run_dialogue_test.cc
           ${CMAKE_CURRENT_SOURCE_DIR}/run_errors_test.cc
   LIBS korvant_run)
-target_include_directories(run_program_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(run_program_test PRIVATE
   KORVANT_RUN_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data/run"
   KORVANT_BINARY="$<TARGET_FILE:korvant>"

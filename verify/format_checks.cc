@@ -1,4 +1,4 @@
-#include "format_checks.h"
+#include "verify/format_checks.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,18 +7,18 @@
 #include <sstream>
 #include <string_view>
 
-#include "field.h"
-#include "free_format.h"
-#include "input_error.h"
-#include "line_source.h"
-#include "number_text.h"
-#include "reference_format.h"
+#include "analysis/records/field.h"
+#include "analysis/records/free_format.h"
+#include "analysis/records/input_error.h"
+#include "analysis/records/line_source.h"
+#include "dimensioning/number_text.h"
+#include "verify/reference_format.h"
 
 namespace verify {
 namespace {
 
-constexpr Format kFormats[] = {Format::Fixed10_3, Format::Fixed16_6, Format::Exponent12_5, Format::NumberText,
-                               Format::FreeFormatRead};
+constexpr Format kFormats[] = {Format::Fixed10_3, Format::Fixed16_6, Format::Exponent12_5,
+                               Format::NumberText, Format::FreeFormatRead};
 
 bool isFinite(std::uint32_t bits) { return ((bits >> 23) & 0xff) != 0xff; }
 
@@ -91,7 +91,8 @@ void compareReadBack(std::uint32_t bits, float read, Tally& tally) {
   if (bitsOf(read) != bits) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "0x%08x", bitsOf(read));
-    tally.add({bits, shortest(floatFromBits(bits)), std::string(hex) + " (" + shortest(read) + ")"});
+    tally.add(
+        {bits, shortest(floatFromBits(bits)), std::string(hex) + " (" + shortest(read) + ")"});
   }
 }
 
@@ -165,8 +166,9 @@ bool appliesTo(Format format, std::uint32_t bits) {
 void Tally::add(Mismatch mismatch) {
   ++mismatches;
   if (first.size() == kKept && mismatch.bits >= first.back().bits) return;
-  const auto at = std::lower_bound(first.begin(), first.end(), mismatch.bits,
-                                   [](const Mismatch& m, std::uint32_t bits) { return m.bits < bits; });
+  const auto at =
+      std::lower_bound(first.begin(), first.end(), mismatch.bits,
+                       [](const Mismatch& m, std::uint32_t bits) { return m.bits < bits; });
   first.insert(at, std::move(mismatch));
   if (first.size() > kKept) first.pop_back();
 }
@@ -201,7 +203,8 @@ void checkRange(Format format, std::uint64_t begin, std::uint64_t end, Tally& ta
   for (std::uint64_t start = begin; start < end; start += kBlock) {
     const std::uint64_t stop = std::min(end, start + kBlock);
     block.clear();
-    for (std::uint64_t bits = start; bits < stop; ++bits) block.push_back(static_cast<std::uint32_t>(bits));
+    for (std::uint64_t bits = start; bits < stop; ++bits)
+      block.push_back(static_cast<std::uint32_t>(bits));
     checkPatterns(format, block, tally);
   }
 }

@@ -1,4 +1,4 @@
-#include "reference_format.h"
+#include "verify/reference_format.h"
 
 #include <cmath>
 #include <cstring>
@@ -98,7 +98,8 @@ Digits roundHalfUp(const ExactDecimal& x, int keep) {
 // --- Output ------------------------------------------------------------------
 
 void checkWidth(int width) {
-  if (width < 0 || width > static_cast<int>(sizeof Text::bytes)) throw std::invalid_argument("field width");
+  if (width < 0 || width > static_cast<int>(sizeof Text::bytes))
+    throw std::invalid_argument("field width");
 }
 
 Text asterisks(int width) {
@@ -148,7 +149,8 @@ ExactDecimal exactDecimal(float value) {
   LimbNumber n(mantissa);
   int fractionDigits = 0;  // |value| = N / 10^fractionDigits
   if (exponent >= 0) {
-    for (int left = exponent; left > 0; left -= 32) n.multiply(std::uint64_t{1} << (left < 32 ? left : 32));
+    for (int left = exponent; left > 0; left -= 32)
+      n.multiply(std::uint64_t{1} << (left < 32 ? left : 32));
   } else {
     constexpr std::uint64_t kFivePow13 = 1220703125;  // 5^13 < 2^32
     int left = -exponent;
@@ -160,7 +162,8 @@ ExactDecimal exactDecimal(float value) {
   }
 
   int count = writeLimbDigits(x.digits, n.limbs[n.used - 1], 1);
-  for (int i = n.used - 2; i >= 0; --i) count += writeLimbDigits(x.digits + count, n.limbs[i], kLimbDigits);
+  for (int i = n.used - 2; i >= 0; --i)
+    count += writeLimbDigits(x.digits + count, n.limbs[i], kLimbDigits);
   x.point = count - fractionDigits;
   while (x.digits[count - 1] == '0') --count;
   x.count = count;
@@ -241,7 +244,8 @@ Text referenceExponent(float value, int width, int decimals) {
 }
 
 Text referenceNumberText(float value) {
-  if (!std::isfinite(value)) throw std::invalid_argument("number text of a value that is not finite");
+  if (!std::isfinite(value))
+    throw std::invalid_argument("number text of a value that is not finite");
   const ExactDecimal x = exactDecimal(value);
   Text t;
   if (x.count == 0) {

@@ -1,20 +1,21 @@
 // The reference itself, on figures worked out by hand: if it were wrong the
 // same way as a program's writer, the comparisons would agree on the fault.
 
-#include "reference_format.h"
+#include "verify/reference_format.h"
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace verify {
 namespace {
 
 std::string expansion(float value) {
   const ExactDecimal x = exactDecimal(value);
-  return "0." + std::string(x.digits, static_cast<std::size_t>(x.count)) + "e" + std::to_string(x.point);
+  return "0." + std::string(x.digits, static_cast<std::size_t>(x.count)) + "e" +
+         std::to_string(x.point);
 }
 
 TEST(ReferenceExpansion, ExactDigitsOfTheBinaryValue) {
@@ -25,7 +26,8 @@ TEST(ReferenceExpansion, ExactDigitsOfTheBinaryValue) {
   EXPECT_EQ(expansion(0.1f), "0.100000001490116119384765625e0");
   EXPECT_EQ(expansion(13.2f), "0.1319999980926513671875e2");
   EXPECT_EQ(expansion(16777216.0f), "0.16777216e8");
-  EXPECT_EQ(expansion(std::numeric_limits<float>::max()), "0.34028234663852885981170418348451692544e39");
+  EXPECT_EQ(expansion(std::numeric_limits<float>::max()),
+            "0.34028234663852885981170418348451692544e39");
 
   // The smallest subnormal, 2^-149: the 105 digits of 5^149 behind 44 zeros.
   const ExactDecimal tiny = exactDecimal(std::numeric_limits<float>::denorm_min());
@@ -49,18 +51,18 @@ TEST(ReferenceFields, FixedPointRules) {
   const FieldCase cases[] = {
       {24.2424242f, 16, 6, "       24.242420"},  // seven significant digits, then zeros
       {123.456789f, 16, 6, "      123.456800"},
-      {0.04125f, 16, 6, "         .041250"},    // no digit before the point
+      {0.04125f, 16, 6, "         .041250"},  // no digit before the point
       {-0.5f, 10, 3, "     -.500"},
       {0.0f, 10, 3, "      .000"},
-      {-0.0f, 10, 3, "      .000"},           // negative zero is zero
-      {-0.0004f, 10, 3, "     -.000"},         // the minus stays when every digit is 0
+      {-0.0f, 10, 3, "      .000"},              // negative zero is zero
+      {-0.0004f, 10, 3, "     -.000"},           // the minus stays when every digit is 0
       {0.99999994f, 16, 6, "        1.000000"},  // carry into a digit before the point
-      {0.0625f, 10, 3, "      .063"},          // an exact half goes away from zero
+      {0.0625f, 10, 3, "      .063"},            // an exact half goes away from zero
       {-0.0625f, 10, 3, "     -.063"},
-      {1.0005f, 10, 3, "     1.000"},          // the float lies just below 1.0005
-      {0.0005f, 10, 3, "      .001"},          // and this one just above 0.0005
-      {123456.75f, 16, 6, "   123456.800000"},   // exact half at the seventh digit
-      {999999.9f, 10, 3, "999999.900"},        // fills the field
+      {1.0005f, 10, 3, "     1.000"},           // the float lies just below 1.0005
+      {0.0005f, 10, 3, "      .001"},           // and this one just above 0.0005
+      {123456.75f, 16, 6, "   123456.800000"},  // exact half at the seventh digit
+      {999999.9f, 10, 3, "999999.900"},         // fills the field
       {-99999.99f, 10, 3, "-99999.990"},
       {-999999.9f, 10, 3, "**********"},
       {9999999.0f, 10, 3, "**********"},

@@ -2,6 +2,8 @@
 // every boundary of the formats' rounding and width rules, then random bit
 // patterns.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -11,10 +13,8 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "format_checks.h"
-#include "reference_format.h"
+#include "verify/format_checks.h"
+#include "verify/reference_format.h"
 
 namespace verify {
 
@@ -51,13 +51,15 @@ std::vector<std::uint32_t> boundaryPatterns() {
   // hold the rounding positions of F10.3 and F16.6, their widest values
   // (999999.95, 99999.995, 999999950 ...), the 1PE12.5 carry 9.999995, and
   // the number text's switch between fixed and exponent form (1E+07, 1E-07).
-  const char* mantissas[] = {"1",         "5",         "1.5",        "2.5",       "1.05",      "1.005",
-                             "1.0005",    "1.00005",   "1.000005",   "1.0000005", "1.00000005", "1.23455",
-                             "1.234565",  "1.2345675", "1.23456785", "4.9999995", "9.5",        "9.95",
-                             "9.995",     "9.9995",    "9.99995",    "9.999995",  "9.9999995",  "9.99999995",
-                             "9.999999",  "1.0000001", "3.4028235",  "1.1754944", "1.4012985"};
+  const char* mantissas[] = {"1",          "5",         "1.5",       "2.5",        "1.05",
+                             "1.005",      "1.0005",    "1.00005",   "1.000005",   "1.0000005",
+                             "1.00000005", "1.23455",   "1.234565",  "1.2345675",  "1.23456785",
+                             "4.9999995",  "9.5",       "9.95",      "9.995",      "9.9995",
+                             "9.99995",    "9.999995",  "9.9999995", "9.99999995", "9.999999",
+                             "1.0000001",  "3.4028235", "1.1754944", "1.4012985"};
   for (const char* m : mantissas) {
-    for (int e = -46; e <= 39; ++e) addNearDecimal(patterns, std::string(m) + "e" + std::to_string(e));
+    for (int e = -46; e <= 39; ++e)
+      addNearDecimal(patterns, std::string(m) + "e" + std::to_string(e));
   }
 
   // Each binade's first and last values: powers of two, the subnormal and
@@ -74,8 +76,9 @@ std::vector<std::uint32_t> boundaryPatterns() {
     patterns.push_back((0x007fffffu - bits) | 0x80000000u);
   }
   // Zeros, infinities and NaNs (quiet, signalling, with payloads, negative).
-  for (const std::uint32_t bits : {0x00000000u, 0x80000000u, 0x7f800000u, 0xff800000u, 0x7fc00000u, 0xffc00000u,
-                                   0x7f800001u, 0x7fbfffffu, 0x7fffffffu, 0xffffffffu, 0x7f7fffffu, 0xff7fffffu}) {
+  for (const std::uint32_t bits :
+       {0x00000000u, 0x80000000u, 0x7f800000u, 0xff800000u, 0x7fc00000u, 0xffc00000u, 0x7f800001u,
+        0x7fbfffffu, 0x7fffffffu, 0xffffffffu, 0x7f7fffffu, 0xff7fffffu}) {
     patterns.push_back(bits);
   }
 
@@ -90,9 +93,10 @@ std::vector<std::uint32_t> boundaryPatterns() {
 }
 
 std::string report(Format format, const Tally& tally) {
-  std::string text = std::string(formatName(format)) + ": " + std::to_string(tally.mismatches) + " of " +
-                     std::to_string(tally.checked) + " differ from the reference";
-  for (const Mismatch& m : tally.first) text += "\n  " + describe(m.bits) + ": expected " + m.expected + ", got " + m.actual;
+  std::string text = std::string(formatName(format)) + ": " + std::to_string(tally.mismatches) +
+                     " of " + std::to_string(tally.checked) + " differ from the reference";
+  for (const Mismatch& m : tally.first)
+    text += "\n  " + describe(m.bits) + ": expected " + m.expected + ", got " + m.actual;
   return text;
 }
 
@@ -131,7 +135,8 @@ TEST_P(SampledFormats, RandomPatternsAgreeWithTheReference) {
   EXPECT_EQ(tally.mismatches, 0u) << report(GetParam(), tally);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllFormats, SampledFormats, ::testing::ValuesIn(allFormats().begin(), allFormats().end()),
+INSTANTIATE_TEST_SUITE_P(AllFormats, SampledFormats,
+                         ::testing::ValuesIn(allFormats().begin(), allFormats().end()),
                          [](const ::testing::TestParamInfo<Format>& info) {
                            std::string name;
                            for (const char c : std::string(formatName(info.param))) {

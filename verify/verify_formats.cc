@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "format_checks.h"
+#include "verify/format_checks.h"
 
 namespace {
 
@@ -55,7 +55,8 @@ verify::Tally checkAllPatterns(verify::Format format, unsigned threads) {
 
 int usage() {
   std::fprintf(stderr, "usage: verify_formats [--threads N] [FORMAT...]\nformats:");
-  for (const verify::Format f : verify::allFormats()) std::fprintf(stderr, " \"%s\"", verify::formatName(f));
+  for (const verify::Format f : verify::allFormats())
+    std::fprintf(stderr, " \"%s\"", verify::formatName(f));
   std::fprintf(stderr, "\n");
   return 2;
 }
@@ -98,11 +99,11 @@ int main(int argc, char** argv) {
       const verify::Tally tally = checkAllPatterns(format, threads);
       const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
       std::printf("%-22s %12llu %12llu %8.1f s\n", verify::formatName(format),
-                  static_cast<unsigned long long>(tally.checked), static_cast<unsigned long long>(tally.mismatches),
-                  took.count());
+                  static_cast<unsigned long long>(tally.checked),
+                  static_cast<unsigned long long>(tally.mismatches), took.count());
       for (const verify::Mismatch& m : tally.first) {
-        std::printf("    %s: expected %s, got %s\n", verify::describe(m.bits).c_str(), m.expected.c_str(),
-                    m.actual.c_str());
+        std::printf("    %s: expected %s, got %s\n", verify::describe(m.bits).c_str(),
+                    m.expected.c_str(), m.actual.c_str());
       }
       std::fflush(stdout);
       mismatches += tally.mismatches;
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-  std::printf("%llu mismatches in all, %.1f s\n", static_cast<unsigned long long>(mismatches), took.count());
+  std::printf("%llu mismatches in all, %.1f s\n", static_cast<unsigned long long>(mismatches),
+              took.count());
   return mismatches == 0 ? 0 : 1;
 }

@@ -1,11 +1,11 @@
-#include "branch_calculations.h"
+#include "analysis/bank/branch_calculations.h"
 
 #include <cmath>
 
-#include "damped_branch.h"
-#include "equivalent_elements.h"
-#include "record_writer.h"
-#include "single_precision.h"
+#include "analysis/bank/damped_branch.h"
+#include "analysis/bank/equivalent_elements.h"
+#include "analysis/bank/single_precision.h"
+#include "analysis/records/record_writer.h"
 
 namespace korvant {
 namespace {
@@ -63,8 +63,7 @@ BranchRating rateBranch(const Branch& branch, float UKV, float W1) {
   return r;
 }
 
-void setEquivalentElements(BranchTable& table, const Load& load, const Network& network,
-                           float W1) {
+void setEquivalentElements(BranchTable& table, const Load& load, const Network& network, float W1) {
   Branch& resistance = table[table.NB + 1];
   Branch& reactance = table[table.NB + 2];
   Branch& supply = table[table.NB + 3];

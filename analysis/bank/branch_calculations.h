@@ -2,8 +2,8 @@
 // Completion and fundamental-frequency ratings of the filter branches, the
 // three equivalent elements, and the DAT table on the results file.
 
-#include "branch_table.h"
-#include "sink.h"
+#include "analysis/bank/branch_table.h"
+#include "analysis/records/sink.h"
 
 namespace korvant {
 
@@ -39,7 +39,6 @@ BranchRating rateBranch(const Branch& branch, float UKV, float W1);
 
 // Sets RS and L of entries NB+1 (load resistance), NB+2 (load reactance) and
 // NB+3 (network); an absent element gets 0 for both.
-void setEquivalentElements(BranchTable& table, const Load& load, const Network& network,
-                           float W1);
+void setEquivalentElements(BranchTable& table, const Load& load, const Network& network, float W1);
 
 }  // namespace korvant

@@ -1,8 +1,8 @@
-#include "branch_calculations.h"
+#include "analysis/bank/branch_calculations.h"
 
 #include <gtest/gtest.h>
 
-#include "test_sink.h"
+#include "analysis/bank/test_sink.h"
 
 namespace korvant {
 namespace {
@@ -28,14 +28,15 @@ TEST(BranchTable, RowsOfUndampedDampedAndTunedBranchesWithLoadAndNetwork) {
       writeBranchTable(results, table, Load{10, 5}, Network{500, 10, 13.2f, 50});
   EXPECT_EQ(r.incompleteBranch, 0);
   EXPECT_EQ(r.W1, 314.159210205078125f);
-  EXPECT_EQ(results.text,
-            kHeader +
-                dat2(1, "10.000, 43.976, 4.800, 1.382, .000, 13.200, .003, .572, 1.045, .045, -.598") +
-                dat2(2, "10.000, 43.976, 4.800, 1.382, 20.000, 13.200, .012, .562, 1.027, .029, -.577") +
-                dat2(3, "10.000, 28.145, 6.000, .884, .000, 13.200, .002, .563, 1.029, .029, -.579") +
-                dat2(4, ".000, .000, 1.000, 17.424, .000, 13.200") +
-                dat2(5, ".000, 110.925, 1.000, .000, .000, 13.200") +
-                dat2(6, ".000, 1.104, 1.000, .035, .000, 13.200"));
+  EXPECT_EQ(
+      results.text,
+      kHeader +
+          dat2(1, "10.000, 43.976, 4.800, 1.382, .000, 13.200, .003, .572, 1.045, .045, -.598") +
+          dat2(2, "10.000, 43.976, 4.800, 1.382, 20.000, 13.200, .012, .562, 1.027, .029, -.577") +
+          dat2(3, "10.000, 28.145, 6.000, .884, .000, 13.200, .002, .563, 1.029, .029, -.579") +
+          dat2(4, ".000, .000, 1.000, 17.424, .000, 13.200") +
+          dat2(5, ".000, 110.925, 1.000, .000, .000, 13.200") +
+          dat2(6, ".000, 1.104, 1.000, .035, .000, 13.200"));
 }
 
 TEST(BranchTable, NoBranchesAndAbsentEquivalentElements) {
@@ -51,9 +52,10 @@ TEST(BranchTable, IncompleteBranchStopsAfterTheRowsBeforeIt) {
   TestSink results;
   const BranchTableResult r = writeBranchTable(results, table, Load{}, Network{0, 0, 13.2f, 50});
   EXPECT_EQ(r.incompleteBranch, 2);
-  EXPECT_EQ(results.text,
-            kHeader +
-                dat2(1, "10.000, 43.976, 4.800, 1.382, .000, 13.200, .003, .572, 1.045, .045, -.598"));
+  EXPECT_EQ(
+      results.text,
+      kHeader +
+          dat2(1, "10.000, 43.976, 4.800, 1.382, .000, 13.200, .003, .572, 1.045, .045, -.598"));
 }
 
 TEST(CompleteBranch, TheMissingOneOfCLN) {

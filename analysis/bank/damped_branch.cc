@@ -1,4 +1,4 @@
-#include "damped_branch.h"
+#include "analysis/bank/damped_branch.h"
 
 namespace korvant {
 

@@ -3,8 +3,8 @@
 // damping resistance RP, the capacitor in series with the pair. The same
 // rules serve the fundamental ratings and every harmonic order.
 
-#include "branch_table.h"
-#include "single_precision.h"
+#include "analysis/bank/branch_table.h"
+#include "analysis/bank/single_precision.h"
 
 namespace korvant {
 

@@ -1,16 +1,15 @@
-#include "data_records.h"
+#include "analysis/bank/data_records.h"
 
-#include "free_format.h"
-#include "input_error.h"
-#include "record_writer.h"
+#include "analysis/records/free_format.h"
+#include "analysis/records/input_error.h"
+#include "analysis/records/record_writer.h"
 
 namespace korvant {
 
 // Each echo shows its record as read, before any correction.
 
 bool readBranchRecord(LineSource& data, Sink& listing, Branch& entry) {
-  static const Layout kBranchEcho(
-      R"(" C ",F16.6," L ",F16.6," N ",F16.6," R ",F16.6," P ",F16.6)");
+  static const Layout kBranchEcho(R"(" C ",F16.6," L ",F16.6," N ",F16.6," R ",F16.6," P ",F16.6)");
   readFreeFormat(data, {&entry.C, &entry.L, &entry.N, &entry.RS, &entry.RP});
   writeRecord(listing, kBranchEcho, {entry.C, entry.L, entry.N, entry.RS, entry.RP});
   if (entry.L < 0.0f) entry.L = 0.0f;

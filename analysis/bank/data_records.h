@@ -2,9 +2,9 @@
 // The branch, load and network records of the data file: each read in free
 // format, echoed on the data listing file, then corrected.
 
-#include "branch_table.h"
-#include "line_source.h"
-#include "sink.h"
+#include "analysis/bank/branch_table.h"
+#include "analysis/records/line_source.h"
+#include "analysis/records/sink.h"
 
 namespace korvant {
 

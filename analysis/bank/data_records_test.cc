@@ -1,11 +1,11 @@
-#include "data_records.h"
-
-#include <sstream>
+#include "analysis/bank/data_records.h"
 
 #include <gtest/gtest.h>
 
-#include "input_error.h"
-#include "test_sink.h"
+#include <sstream>
+
+#include "analysis/bank/test_sink.h"
+#include "analysis/records/input_error.h"
 
 namespace korvant {
 namespace {
@@ -46,8 +46,8 @@ TEST(BranchRecord, TerminatorIsCAndLNotAboveZero) {
     const char* text;
     bool terminator;
   } cases[] = {
-      {"0 0 5 1 1", true},   {"-1 -1 5", true},  {"0 -3 5 0 0", true}, {"0 0 0 0 0", true},
-      {"-1 28 4.8", false},  {"0 28 4.8", false}, {"10 0 0", false},
+      {"0 0 5 1 1", true},  {"-1 -1 5", true},   {"0 -3 5 0 0", true}, {"0 0 0 0 0", true},
+      {"-1 28 4.8", false}, {"0 28 4.8", false}, {"10 0 0", false},
   };
   for (const Case& c : cases) {
     Records r(std::string(c.text) + "\n0 0\n");

@@ -1,8 +1,8 @@
-#include "equivalent_elements.h"
+#include "analysis/bank/equivalent_elements.h"
 
 #include <cmath>
 
-#include "single_precision.h"
+#include "analysis/bank/single_precision.h"
 
 namespace korvant {
 

@@ -4,7 +4,7 @@
 // element of modulus UKV²/SCC and reactance-to-resistance ratio XR. An element
 // whose power is not above 0 is absent.
 
-#include "branch_table.h"
+#include "analysis/bank/branch_table.h"
 
 namespace korvant {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "text_sink.h"
+#include "analysis/records/text_sink.h"
 
 namespace korvant {
 

@@ -1,9 +1,9 @@
-#include "distribution.h"
+#include "analysis/harmonics/distribution.h"
 
-#include "damped_branch.h"
-#include "element_impedance.h"
-#include "equivalent_elements.h"
-#include "record_writer.h"
+#include "analysis/bank/damped_branch.h"
+#include "analysis/bank/equivalent_elements.h"
+#include "analysis/harmonics/element_impedance.h"
+#include "analysis/records/record_writer.h"
 
 namespace korvant {
 namespace {
@@ -33,7 +33,11 @@ class TableWriter {
  public:
   TableWriter(Sink& results, const BranchTable& table, const Load& load, const Network& network,
               float W1)
-      : results_(results), table_(table), load_(load), network_(network), W1_(W1),
+      : results_(results),
+        table_(table),
+        load_(load),
+        network_(network),
+        W1_(W1),
         UF_(phaseVoltage(network.UKV)) {}
 
   void writeHarmonicRow(int J, const HarmonicBus& bus, const RowQuantities& q) {

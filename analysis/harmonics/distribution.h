@@ -4,11 +4,11 @@
 
 #include <array>
 
-#include "branch_table.h"
-#include "harmonic_list.h"
-#include "single_precision.h"
-#include "sink.h"
-#include "totals.h"
+#include "analysis/bank/branch_table.h"
+#include "analysis/bank/single_precision.h"
+#include "analysis/harmonics/harmonic_list.h"
+#include "analysis/harmonics/totals.h"
+#include "analysis/records/sink.h"
 
 namespace korvant {
 
@@ -18,9 +18,9 @@ void writeHarmonicTable(Sink& results, const BranchTable& table, const Load& loa
 // The bus at one injected harmonic current: a current source feeding every
 // element in parallel.
 struct HarmonicBus {
-  float h = 0.0f;   // harmonic order
-  float W = 0.0f;   // rad/s
-  float DU = 0.0f;  // bus voltage, V
+  float h = 0.0f;                                        // harmonic order
+  float W = 0.0f;                                        // rad/s
+  float DU = 0.0f;                                       // bus voltage, V
   std::array<Complex32, BranchTable::kEntries + 1> Z{};  // element impedances, ohm
 };
 

@@ -1,14 +1,14 @@
-#include "distribution.h"
+#include "analysis/harmonics/distribution.h"
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
 #include <sstream>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "branch_calculations.h"
-#include "test_sink.h"
+#include "analysis/bank/branch_calculations.h"
+#include "analysis/bank/test_sink.h"
 
 namespace korvant {
 namespace {
@@ -78,10 +78,12 @@ TEST(HarmonicTable, EmptyListGivesTheClosingRowsAlone) {
   ASSERT_EQ(lines.size(), 1u + 4 * 5);
   const std::string fundamental = lines[3];
   EXPECT_EQ(lines[1], " HFS2;  1;97;suma;;      .000;      .000;      .000;      .000;");
-  EXPECT_EQ(lines[2], " HFS2;  1;98;raiz suma cuadrados;;      .000;      .000;      .000;      .000;");
+  EXPECT_EQ(lines[2],
+            " HFS2;  1;98;raiz suma cuadrados;;      .000;      .000;      .000;      .000;");
   // UF = 13200/1.73 V on Z1 = .231 + j(1.674 - 47.090) ohm.
-  EXPECT_EQ(fundamental,
-            " HFS2;  1;     1.000;      .231;   -45.416;   168.002;  7630.058;  7911.194;   281.235");
+  EXPECT_EQ(
+      fundamental,
+      " HFS2;  1;     1.000;      .231;   -45.416;   168.002;  7630.058;  7911.194;   281.235");
   EXPECT_EQ(lines[4], " HFS2;  1;97;suma;" + fundamental.substr(42) + ";");
   EXPECT_EQ(lines[5], " HFS2;  1;98;raiz suma cuadrados;" + fundamental.substr(42) + ";");
   EXPECT_EQ(lines[6], " HFS2;  2;97;suma;;      .000;      .000;");
@@ -107,7 +109,8 @@ TEST(HarmonicTable, ZeroCurrentGivesZeroRows) {
 const Study kDamped({{10, 0, 4.8f, 0, 20}}, Load{10, 5}, Network{500, 10, 13.2f, 50});
 
 TEST(HarmonicRow, DampedReactorVoltage) {
-  const HarmonicBus bus = harmonicBus(kDamped.table, kDamped.load, kDamped.network, kDamped.W1, 5, 40);
+  const HarmonicBus bus =
+      harmonicBus(kDamped.table, kDamped.load, kDamped.network, kDamped.W1, 5, 40);
   const RowQuantities q = harmonicRow(kDamped.table, bus, 1);
   // The reactor (RS + jXL) shunted by RP, in series with the capacitor.
   using C = std::complex<double>;

@@ -3,9 +3,9 @@
 // shared by the frequency scan and the harmonic distribution. Inline: a scan
 // evaluates them at every point.
 
-#include "branch_table.h"
-#include "damped_branch.h"
-#include "single_precision.h"
+#include "analysis/bank/branch_table.h"
+#include "analysis/bank/damped_branch.h"
+#include "analysis/bank/single_precision.h"
 
 namespace korvant {
 

@@ -1,12 +1,12 @@
-#include "frequency_scan.h"
+#include "analysis/harmonics/frequency_scan.h"
 
 #include <climits>
 #include <limits>
 
-#include "element_impedance.h"
-#include "free_format.h"
-#include "record_writer.h"
-#include "single_precision.h"
+#include "analysis/bank/single_precision.h"
+#include "analysis/harmonics/element_impedance.h"
+#include "analysis/records/free_format.h"
+#include "analysis/records/record_writer.h"
 
 namespace korvant {
 namespace {
@@ -27,11 +27,11 @@ bool isConnected(Complex32 Z) {
 
 }  // namespace
 
-float scanOrder(float first, float step, int i) {
-  return f32(double(f32(i - 1)) * step + first);
-}
+float scanOrder(float first, float step, int i) { return f32(double(f32(i - 1)) * step + first); }
 
-ScanPoint scanPoint(const BranchTable& table, float W1, float h) { return ScanBus(table, W1).at(h); }
+ScanPoint scanPoint(const BranchTable& table, float W1, float h) {
+  return ScanBus(table, W1).at(h);
+}
 
 ScanBus::ScanBus(const BranchTable& table, float W1) : table_(table), W1_(W1) {
   for (int J = 1; J <= table.NB; ++J) {

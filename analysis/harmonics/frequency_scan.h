@@ -3,10 +3,10 @@
 
 #include <array>
 
-#include "branch_table.h"
-#include "line_source.h"
-#include "single_precision.h"
-#include "sink.h"
+#include "analysis/bank/branch_table.h"
+#include "analysis/bank/single_precision.h"
+#include "analysis/records/line_source.h"
+#include "analysis/records/sink.h"
 
 namespace korvant {
 

@@ -1,13 +1,13 @@
-#include "frequency_scan.h"
+#include "analysis/harmonics/frequency_scan.h"
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
 #include <sstream>
 
-#include <gtest/gtest.h>
-
-#include "branch_calculations.h"
-#include "test_sink.h"
+#include "analysis/bank/branch_calculations.h"
+#include "analysis/bank/test_sink.h"
 
 namespace korvant {
 namespace {
@@ -88,9 +88,8 @@ TEST(FrequencyScan, OrderZeroLeavesTheFilterBranchesOut) {
 TEST(FrequencyScan, NothingConnectedGivesZeroAdmittanceAndNoImpedance) {
   const BranchTable table = busOf({}, Load{0, 0}, Network{0, 10, 13.2f, 50});
   const Scan s = scan("5 0 1", table, angularFrequency(50));
-  EXPECT_EQ(s.results.text,
-            std::string(kHeader) + " FS-2;  1;        5.000000;         .000000;" +
-                std::string(16, '*') + ";\n");
+  EXPECT_EQ(s.results.text, std::string(kHeader) + " FS-2;  1;        5.000000;         .000000;" +
+                                std::string(16, '*') + ";\n");
 }
 
 TEST(FrequencyScan, AbsentElementsStayOutOfTheSum) {

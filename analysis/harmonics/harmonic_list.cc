@@ -1,6 +1,6 @@
-#include "harmonic_list.h"
+#include "analysis/harmonics/harmonic_list.h"
 
-#include "free_format.h"
+#include "analysis/records/free_format.h"
 
 namespace korvant {
 

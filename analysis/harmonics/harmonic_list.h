@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "line_source.h"
+#include "analysis/records/line_source.h"
 
 namespace korvant {
 

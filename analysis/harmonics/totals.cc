@@ -1,8 +1,8 @@
-#include "totals.h"
+#include "analysis/harmonics/totals.h"
 
 #include <cmath>
 
-#include "equivalent_elements.h"
+#include "analysis/bank/equivalent_elements.h"
 
 namespace korvant {
 namespace {

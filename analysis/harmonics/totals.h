@@ -3,8 +3,8 @@
 // root-sum-squares over the harmonics, the fundamental row, and both totals
 // again with the fundamental included.
 
-#include "branch_table.h"
-#include "single_precision.h"
+#include "analysis/bank/branch_table.h"
+#include "analysis/bank/single_precision.h"
 
 namespace korvant {
 

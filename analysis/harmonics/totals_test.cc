@@ -1,10 +1,10 @@
-#include "totals.h"
-
-#include <cmath>
+#include "analysis/harmonics/totals.h"
 
 #include <gtest/gtest.h>
 
-#include "branch_calculations.h"
+#include <cmath>
+
+#include "analysis/bank/branch_calculations.h"
 
 namespace korvant {
 namespace {

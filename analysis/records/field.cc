@@ -1,4 +1,4 @@
-#include "field.h"
+#include "analysis/records/field.h"
 
 #include <array>
 #include <charconv>
@@ -147,7 +147,8 @@ struct Decimal {
 Decimal expandExactly(float magnitude) {
   // Every float has at most 112 significant decimal digits; 120 is exact.
   char text[160];
-  auto result = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 120);
+  auto result =
+      std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 120);
   Decimal d;
   const char* p = text;
   const char* end = result.ptr;
@@ -167,7 +168,8 @@ Scaled scaleSlow(float magnitude, int scale) {
   Scaled s;
   const int integerDigits = d.point + scale;  // digits of floor(value * 10^scale)
   std::uint64_t n = 0;
-  for (int i = 0; i < integerDigits && i < d.count; ++i) n = n * 10 + static_cast<std::uint64_t>(d.digits[i] - '0');
+  for (int i = 0; i < integerDigits && i < d.count; ++i)
+    n = n * 10 + static_cast<std::uint64_t>(d.digits[i] - '0');
   for (int i = d.count; i < integerDigits; ++i) n *= 10;
   s.floor = integerDigits > 0 ? n : 0;
   if (integerDigits >= 0 && integerDigits < d.count) s.halfOrMore = d.digits[integerDigits] >= '5';
@@ -239,7 +241,8 @@ int writeDigits(char* out, std::uint64_t n, int minDigits) {
   int length = 0;
   if (negative) text[length++] = '-';
   const int integerPart = count > decimals ? count - decimals : 0;
-  if (length + integerPart + 1 + decimals > static_cast<int>(sizeof text)) return fillAsterisks(out, width);
+  if (length + integerPart + 1 + decimals > static_cast<int>(sizeof text))
+    return fillAsterisks(out, width);
   std::memcpy(text + length, digits, static_cast<std::size_t>(integerPart));
   length += integerPart;
   text[length++] = '.';

@@ -1,11 +1,11 @@
-#include "field.h"
+#include "analysis/records/field.h"
+
+#include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <limits>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace korvant {
 namespace {
@@ -40,8 +40,8 @@ TEST(FixedField, RoundsAtDecimalsOrSevenSignificantDigits) {
       {-0.0f, 10, 3, "      .000"},
       {-0.0004f, 10, 3, "     -.000"},
       {0.99999994f, 16, 6, "        1.000000"},
-      {0.0005f, 10, 3, "      .001"},    // the float is just above 0.0005
-      {0.0625f, 10, 3, "      .063"},    // an exact half rounds away from zero
+      {0.0005f, 10, 3, "      .001"},  // the float is just above 0.0005
+      {0.0625f, 10, 3, "      .063"},  // an exact half rounds away from zero
       {-0.0625f, 10, 3, "     -.063"},
       {2.5f, 5, 0, "   3."},
       {1234567.0f, 10, 3, "**********"},  // 1234567.000 needs 11 columns
@@ -101,9 +101,14 @@ TEST(IntegerField, RightAlignedOrAsterisks) {
     const char* expected;
   };
   const Case cases[] = {
-      {3, 3, "  3"},      {0, 3, "  0"},      {1000, 3, "***"},
-      {-12, 3, "-12"},    {-99, 3, "-99"},    {-100, 3, "***"},  // the sign takes a column
-      {INT_MIN, 11, "-2147483648"},           {INT_MIN, 10, "**********"},
+      {3, 3, "  3"},
+      {0, 3, "  0"},
+      {1000, 3, "***"},
+      {-12, 3, "-12"},
+      {-99, 3, "-99"},
+      {-100, 3, "***"},  // the sign takes a column
+      {INT_MIN, 11, "-2147483648"},
+      {INT_MIN, 10, "**********"},
       {INT_MAX, 12, "  2147483647"},
   };
   for (const Case& c : cases) {

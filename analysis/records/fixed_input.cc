@@ -1,4 +1,4 @@
-#include "fixed_input.h"
+#include "analysis/records/fixed_input.h"
 
 #include <climits>
 

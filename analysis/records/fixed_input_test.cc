@@ -1,4 +1,4 @@
-#include "fixed_input.h"
+#include "analysis/records/fixed_input.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,20 @@ TEST(FixedInput, IntegerFieldIgnoresBlanks) {
     const char* columns;
     std::optional<int> expected;
   } cases[] = {
-      {"1", 1}, {" ", 0}, {"", 0}, {"+", 0}, {"-", 0}, {"  7", 7}, {"1 2", 12}, {"-12", -12},
-      {"*", std::nullopt}, {"C", std::nullopt}, {"\t", std::nullopt}, {"1-", std::nullopt},
-      {"99999999999", std::nullopt}, {"-2147483648", -2147483647 - 1},
+      {"1", 1},
+      {" ", 0},
+      {"", 0},
+      {"+", 0},
+      {"-", 0},
+      {"  7", 7},
+      {"1 2", 12},
+      {"-12", -12},
+      {"*", std::nullopt},
+      {"C", std::nullopt},
+      {"\t", std::nullopt},
+      {"1-", std::nullopt},
+      {"99999999999", std::nullopt},
+      {"-2147483648", -2147483647 - 1},
   };
   for (const Case& c : cases) EXPECT_EQ(readIntegerField(c.columns), c.expected) << c.columns;
 }

@@ -1,9 +1,9 @@
-#include "free_format.h"
+#include "analysis/records/free_format.h"
 
 #include <charconv>
 #include <string>
 
-#include "input_error.h"
+#include "analysis/records/input_error.h"
 
 namespace korvant {
 namespace {
@@ -81,7 +81,8 @@ NumberStatus parseNumber(std::string_view token, float& value) {
 
 class RecordReader {
  public:
-  RecordReader(LineSource& source, std::span<float* const> slots) : source_(source), slots_(slots) {}
+  RecordReader(LineSource& source, std::span<float* const> slots)
+      : source_(source), slots_(slots) {}
 
   void read() {
     while (filled_ < slots_.size()) {

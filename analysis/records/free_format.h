@@ -11,7 +11,7 @@
 
 #include <span>
 
-#include "line_source.h"
+#include "analysis/records/line_source.h"
 
 namespace korvant {
 

@@ -1,12 +1,12 @@
-#include "free_format.h"
+#include "analysis/records/free_format.h"
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <sstream>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "input_error.h"
+#include "analysis/records/input_error.h"
 
 namespace korvant {
 namespace {
@@ -113,7 +113,10 @@ TEST(FreeFormat, ErrorsNameTheFileLineAndText) {
     }
   }
   try {
-    readOne(std::string("1 2\x00" "3", 5), 5);
+    readOne(std::string("1 2\x00"
+                        "3",
+                        5),
+            5);
     ADD_FAILURE();
   } catch (const InputError& e) {
     EXPECT_STREQ(e.what(), "s.dat:1: invalid number '2\\x003'");

@@ -12,7 +12,9 @@ class InputError : public std::runtime_error {
  public:
   InputError(const std::string& file, int line, const std::string& message)
       : std::runtime_error(file + ":" + std::to_string(line) + ": " + message),
-        file_(file), line_(line), message_(message) {}
+        file_(file),
+        line_(line),
+        message_(message) {}
 
   const std::string& file() const { return file_; }
   int line() const { return line_; }

@@ -1,4 +1,4 @@
-#include "layout.h"
+#include "analysis/records/layout.h"
 
 #include <algorithm>
 #include <cctype>
@@ -75,7 +75,8 @@ class LayoutParser {
         break;
       case 'P':
         // Only the scale factor 1P in front of an E descriptor is part of the notation.
-        if (count != 1 || std::toupper(static_cast<unsigned char>(take())) != 'E') fail("only 1PE is supported");
+        if (count != 1 || std::toupper(static_cast<unsigned char>(take())) != 'E')
+          fail("only 1PE is supported");
         item.kind = LayoutItem::Kind::Exponent;
         parseWidthAndDecimals(item);
         break;
@@ -179,8 +180,8 @@ Layout::Layout(std::string_view notation)
   std::size_t size = 0;
   for (const LayoutItem& item : items_) size += unrolledSize(item);
   if (size > kMaxSteps) {
-    throw std::invalid_argument("layout " + notation_ + ": more than " +
-                                std::to_string(kMaxSteps) + " items once its groups are unrolled");
+    throw std::invalid_argument("layout " + notation_ + ": more than " + std::to_string(kMaxSteps) +
+                                " items once its groups are unrolled");
   }
   unroll(items_, steps_);
 }

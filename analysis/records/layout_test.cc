@@ -1,4 +1,4 @@
-#include "layout.h"
+#include "analysis/records/layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "line_source.h"
+#include "analysis/records/line_source.h"
 
-#include "input_error.h"
+#include "analysis/records/input_error.h"
 
 namespace korvant {
 

@@ -1,9 +1,9 @@
-#include "line_source.h"
+#include "analysis/records/line_source.h"
+
+#include <gtest/gtest.h>
 
 #include <sstream>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace korvant {
 namespace {
@@ -25,7 +25,10 @@ TEST(LineSource, DosLineEndsAndCtrlZ) {
   EXPECT_EQ(allLines("a\r\n\x1a"), (V{"a"}));
   EXPECT_EQ(allLines("a\r\nb\x1a"), (V{"a", "b"}));
   EXPECT_EQ(allLines("a\n\x1a rest\nmore\n"), (V{"a"}));
-  EXPECT_EQ(allLines("a\x1a" "b\n"), (V{"a\x1a" "b"}));
+  EXPECT_EQ(allLines("a\x1a"
+                     "b\n"),
+            (V{"a\x1a"
+               "b"}));
   EXPECT_EQ(allLines("\n\n"), (V{"", ""}));
   EXPECT_EQ(allLines(""), V{});
 }

@@ -1,10 +1,10 @@
-#include "record_writer.h"
+#include "analysis/records/record_writer.h"
 
 #include <cstring>
 #include <stdexcept>
 
-#include "field.h"
-#include "text_sink.h"
+#include "analysis/records/field.h"
+#include "analysis/records/text_sink.h"
 
 namespace korvant {
 namespace {

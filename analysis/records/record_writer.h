@@ -7,9 +7,9 @@
 #include <span>
 #include <string>
 
-#include "layout.h"
-#include "sink.h"
-#include "value.h"
+#include "analysis/records/layout.h"
+#include "analysis/records/sink.h"
+#include "analysis/records/value.h"
 
 namespace korvant {
 

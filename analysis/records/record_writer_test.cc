@@ -1,4 +1,4 @@
-#include "record_writer.h"
+#include "analysis/records/record_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,9 @@ TEST(RecordWriter, ValuesRunningOutEndTheRecordAfterTheLiteralText) {
 
 TEST(RecordWriter, GroupUsedUpExactlyEndsWithTheLastField) {
   static const Layout hfs2(R"(" HFS2;",I3,7(";",F10.3))");
-  EXPECT_EQ(formatRecords(hfs2, {1, 5.0f, 0.231f, -1.048f, 12.5f, 13.414f, 117.725f, 104.625f}),
-            " HFS2;  1;     5.000;      .231;    -1.048;    12.500;    13.414;   117.725;   104.625\n");
+  EXPECT_EQ(
+      formatRecords(hfs2, {1, 5.0f, 0.231f, -1.048f, 12.5f, 13.414f, 117.725f, 104.625f}),
+      " HFS2;  1;     5.000;      .231;    -1.048;    12.500;    13.414;   117.725;   104.625\n");
   static const Layout total(R"(" HFS2;",I3,";97;suma;",7(";",F10.3))");
   EXPECT_EQ(formatRecords(total, {1, 25.0f, 26.829f, 235.45f, 209.25f}),
             " HFS2;  1;97;suma;;    25.000;    26.829;   235.450;   209.250;\n");

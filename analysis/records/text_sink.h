@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "sink.h"
+#include "analysis/records/sink.h"
 
 namespace korvant {
 

@@ -1,4 +1,4 @@
-#include "carriage_control.h"
+#include "analysis/run/carriage_control.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "console.h"
+#include "analysis/run/console.h"
 
-#include "carriage_control.h"
-#include "run_error.h"
+#include "analysis/run/carriage_control.h"
+#include "analysis/run/run_error.h"
 
 namespace korvant {
 

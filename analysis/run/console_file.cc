@@ -1,6 +1,6 @@
-#include "console_file.h"
+#include "analysis/run/console_file.h"
 
-#include "run_error.h"
+#include "analysis/run/run_error.h"
 
 namespace korvant {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "console.h"
-#include "output_file.h"
+#include "analysis/run/console.h"
+#include "analysis/run/output_file.h"
 
 namespace korvant {
 

@@ -1,10 +1,10 @@
-#include "console.h"
-
-#include <sstream>
+#include "analysis/run/console.h"
 
 #include <gtest/gtest.h>
 
-#include "run_error.h"
+#include <sstream>
+
+#include "analysis/run/run_error.h"
 
 namespace korvant {
 namespace {

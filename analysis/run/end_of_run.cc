@@ -1,7 +1,7 @@
-#include "end_of_run.h"
+#include "analysis/run/end_of_run.h"
 
-#include "layout.h"
-#include "record_writer.h"
+#include "analysis/records/layout.h"
+#include "analysis/records/record_writer.h"
 
 namespace korvant {
 

@@ -3,9 +3,9 @@
 // stored by the dialogue (so a default shows as XX.TXT or NUL), and the
 // closing of the three files.
 
-#include "console.h"
-#include "file_dialogue.h"
-#include "run_files.h"
+#include "analysis/run/console.h"
+#include "analysis/run/file_dialogue.h"
+#include "analysis/run/run_files.h"
 
 namespace korvant {
 

@@ -1,10 +1,10 @@
-#include "file_dialogue.h"
+#include "analysis/run/file_dialogue.h"
 
 #include <algorithm>
 
-#include "fixed_input.h"
-#include "layout.h"
-#include "record_writer.h"
+#include "analysis/records/fixed_input.h"
+#include "analysis/records/layout.h"
+#include "analysis/records/record_writer.h"
 
 namespace korvant {
 namespace {
@@ -20,7 +20,8 @@ void writeOpeningMessage(Console& console, const ProgramName& program) {
   static const Layout rule(R"(" ",61"-")");
   for (int i = 0; i < 4; ++i) console.record("");
   console.record(" SE EJECUTA EL PROGRAMA:");
-  writeRecord(console, programLine, {std::string_view(program.first), std::string_view(program.second)});
+  writeRecord(console, programLine,
+              {std::string_view(program.first), std::string_view(program.second)});
   writeRecord(console, rule, {});
   console.record(" INDICAR EL ARCHIVO DE DATOS DE ENTRADA EVIDENCIANDO EL");
   console.record(" CAMINO Y EL DISKETTE SI NECESARIO,");

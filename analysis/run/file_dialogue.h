@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console.h"
+#include "analysis/run/console.h"
 
 namespace korvant {
 

@@ -1,10 +1,10 @@
-#include "file_dialogue.h"
-
-#include <sstream>
+#include "analysis/run/file_dialogue.h"
 
 #include <gtest/gtest.h>
 
-#include "run_error.h"
+#include <sstream>
+
+#include "analysis/run/run_error.h"
 
 namespace korvant {
 namespace {
@@ -62,10 +62,10 @@ TEST(FileDialogue, EndOfConsoleInputEndsTheDialogue) {
     const char* answers;
     const char* awaited;
   };
-  for (const Case& c : {Case{"", "data file name"}, Case{"\n\n", "data file name"},
-                        Case{"d.dat\n", "results file name"},
-                        Case{"d.dat\nr.txt\n", "data listing file name"},
-                        Case{"d.dat\nr.txt\nl.txt\nx\nx\nx", "report type"}}) {
+  for (const Case& c :
+       {Case{"", "data file name"}, Case{"\n\n", "data file name"},
+        Case{"d.dat\n", "results file name"}, Case{"d.dat\nr.txt\n", "data listing file name"},
+        Case{"d.dat\nr.txt\nl.txt\nx\nx\nx", "report type"}}) {
     std::istringstream in(c.answers);
     std::ostringstream out;
     Console console(in, out);

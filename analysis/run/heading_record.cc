@@ -1,7 +1,7 @@
-#include "heading_record.h"
+#include "analysis/run/heading_record.h"
 
-#include "fixed_input.h"
-#include "input_error.h"
+#include "analysis/records/fixed_input.h"
+#include "analysis/records/input_error.h"
 
 namespace korvant {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "line_source.h"
+#include "analysis/records/line_source.h"
 
 namespace korvant {
 

@@ -1,12 +1,12 @@
-#include "korvant.h"
+#include "analysis/run/korvant.h"
 
-#include "console.h"
-#include "end_of_run.h"
-#include "file_dialogue.h"
-#include "input_error.h"
-#include "run_error.h"
-#include "run_files.h"
-#include "run_sequence.h"
+#include "analysis/records/input_error.h"
+#include "analysis/run/console.h"
+#include "analysis/run/end_of_run.h"
+#include "analysis/run/file_dialogue.h"
+#include "analysis/run/run_error.h"
+#include "analysis/run/run_files.h"
+#include "analysis/run/run_sequence.h"
 
 namespace korvant {
 namespace {

@@ -1,4 +1,4 @@
-#include "line_peek.h"
+#include "analysis/run/line_peek.h"
 
 namespace korvant {
 namespace {

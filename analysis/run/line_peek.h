@@ -2,7 +2,7 @@
 // The line peek, run before every record that may begin: drops comment lines
 // ("*" or a capital "C" in column 1) and leaves the line it finds unread.
 
-#include "line_source.h"
+#include "analysis/records/line_source.h"
 
 namespace korvant {
 

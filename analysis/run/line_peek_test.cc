@@ -1,9 +1,9 @@
-#include "line_peek.h"
+#include "analysis/run/line_peek.h"
+
+#include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace korvant {
 namespace {

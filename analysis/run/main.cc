@@ -3,7 +3,7 @@
 #include <iostream>
 #include <string_view>
 
-#include "korvant.h"
+#include "analysis/run/korvant.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "note_lines.h"
+#include "analysis/run/note_lines.h"
 
 #include <optional>
 #include <string>
 
-#include "fixed_input.h"
-#include "input_error.h"
-#include "layout.h"
-#include "record_writer.h"
+#include "analysis/records/fixed_input.h"
+#include "analysis/records/input_error.h"
+#include "analysis/records/layout.h"
+#include "analysis/records/record_writer.h"
 
 namespace korvant {
 namespace {

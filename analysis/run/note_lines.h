@@ -4,8 +4,8 @@
 // made a blank, as a record of exactly 80 columns. The first line that reads
 // otherwise ends the notes and is consumed, whatever it holds.
 
-#include "line_source.h"
-#include "sink.h"
+#include "analysis/records/line_source.h"
+#include "analysis/records/sink.h"
 
 namespace korvant {
 

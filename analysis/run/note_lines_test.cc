@@ -1,19 +1,20 @@
-#include "note_lines.h"
+#include "analysis/run/note_lines.h"
+
+#include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 
-#include <gtest/gtest.h>
-
-#include "text_sink.h"
-
-#include "input_error.h"
-#include "line_peek.h"
+#include "analysis/records/input_error.h"
+#include "analysis/records/text_sink.h"
+#include "analysis/run/line_peek.h"
 
 namespace korvant {
 namespace {
 
-std::string blankFilled(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+std::string blankFilled(const std::string& text) {
+  return text + std::string(80 - text.size(), ' ');
+}
 
 TEST(NoteLines, CopiedAsEightyColumnsAndTheEndOfNotesLineConsumed) {
   const std::string hundred = "1" + std::string(78, 'n') + "|" + std::string(20, 'x');
@@ -23,7 +24,7 @@ TEST(NoteLines, CopiedAsEightyColumnsAndTheEndOfNotesLineConsumed) {
   int counter = 100;
   copyNoteLines(data, results, counter);
   EXPECT_EQ(results.text, blankFilled("  Estudio de filtros") + "\n" + std::string(80, ' ') +
-                               "\n " + std::string(78, 'n') + "|\n");
+                              "\n " + std::string(78, 'n') + "|\n");
   EXPECT_EQ(counter, 103);
   std::string_view next;
   ASSERT_TRUE(data.next(next));
@@ -78,7 +79,8 @@ TEST(NoteLines, ColumnOneOfTheReportIsShownPrintable) {
       copyNoteLines(data, results, counter);
       ADD_FAILURE() << c.shown;
     } catch (const InputError& error) {
-      EXPECT_EQ(error.message().rfind(std::string("invalid number ") + c.shown + " in column 1", 0), 0u)
+      EXPECT_EQ(error.message().rfind(std::string("invalid number ") + c.shown + " in column 1", 0),
+                0u)
           << error.message();
     }
   }

@@ -1,4 +1,4 @@
-#include "open_output.h"
+#include "analysis/run/open_output.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console_file.h"
-#include "file_name.h"
-#include "run_error.h"
-#include "stdio_file.h"
+#include "analysis/run/console_file.h"
+#include "analysis/run/file_name.h"
+#include "analysis/run/run_error.h"
+#include "analysis/run/stdio_file.h"
 
 namespace korvant {
 namespace {

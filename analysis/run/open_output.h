@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console.h"
-#include "output_file.h"
+#include "analysis/run/console.h"
+#include "analysis/run/output_file.h"
 
 namespace korvant {
 

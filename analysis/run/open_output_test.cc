@@ -1,12 +1,12 @@
-#include "open_output.h"
+#include "analysis/run/open_output.h"
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 
-#include <gtest/gtest.h>
-
-#include "run_error.h"
-#include "scratch_dir.h"
+#include "analysis/run/run_error.h"
+#include "analysis/run/scratch_dir.h"
 
 namespace korvant {
 namespace {

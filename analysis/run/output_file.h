@@ -3,7 +3,7 @@
 // file or one of the devices. Records written to it are final only once it
 // has been closed without error.
 
-#include "sink.h"
+#include "analysis/records/sink.h"
 
 namespace korvant {
 

@@ -1,9 +1,9 @@
-#include "page_header.h"
+#include "analysis/run/page_header.h"
 
 #include <string_view>
 
-#include "layout.h"
-#include "record_writer.h"
+#include "analysis/records/layout.h"
+#include "analysis/records/record_writer.h"
 
 namespace korvant {
 namespace {
@@ -25,15 +25,14 @@ static_assert(kLabel[0].size() == 24 && kLabel[1].size() == 24 && kLabel[2].size
 static_assert(kOrganisationLine.size() == 60);
 
 const Layout& bannerLayout() {
-  static const Layout layout(
-      R"("1"/)"
-      R"(" ",A24,46"*",T77,"|",T108,"......"/)"
-      R"(" ",A24,1X,A30,1X,"*",1X,A10,1X,"*"/)"
-      R"(" ",A24,T58,"*",T71,"*"/)"
-      R"(" ",A24,1X,A30,1X,"*",1X,A10,1X,"*"/)"
-      R"(" ",70"*",T77,"|"/)"
-      R"(" ",A60,T71,"*"/)"
-      R"(" ",70"*",T77,"|"//)");
+  static const Layout layout(R"("1"/)"
+                             R"(" ",A24,46"*",T77,"|",T108,"......"/)"
+                             R"(" ",A24,1X,A30,1X,"*",1X,A10,1X,"*"/)"
+                             R"(" ",A24,T58,"*",T71,"*"/)"
+                             R"(" ",A24,1X,A30,1X,"*",1X,A10,1X,"*"/)"
+                             R"(" ",70"*",T77,"|"/)"
+                             R"(" ",A60,T71,"*"/)"
+                             R"(" ",70"*",T77,"|"//)");
   return layout;
 }
 
@@ -43,11 +42,11 @@ void writePageHeader(Sink& out, int reportType, int& sheetCounter, const Heading
   ++sheetCounter;
   if (reportType == 0) return;
   if (sheetCounter > 1 && reportType <= 1) return;
-  writeRecord(out, bannerLayout(),
-              {kLabel[0], kLabel[1], std::string_view(heading.TITLE1),
-               std::string_view(heading.REF1), kLabel[2], kLabel[3],
-               std::string_view(heading.TITLE2), std::string_view(heading.REF2),
-               kOrganisationLine});
+  writeRecord(
+      out, bannerLayout(),
+      {kLabel[0], kLabel[1], std::string_view(heading.TITLE1), std::string_view(heading.REF1),
+       kLabel[2], kLabel[3], std::string_view(heading.TITLE2), std::string_view(heading.REF2),
+       kOrganisationLine});
 }
 
 }  // namespace korvant

@@ -3,8 +3,8 @@
 // listing file, written or not as the report type and the sheet counter say.
 // Each output file gets at most one banner, at its top.
 
-#include "heading_record.h"
-#include "sink.h"
+#include "analysis/records/sink.h"
+#include "analysis/run/heading_record.h"
 
 namespace korvant {
 

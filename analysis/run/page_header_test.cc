@@ -1,13 +1,12 @@
-#include "page_header.h"
+#include "analysis/run/page_header.h"
+
+#include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 
-#include <gtest/gtest.h>
-
-#include "text_sink.h"
-
-#include "heading_record.h"
+#include "analysis/records/text_sink.h"
+#include "analysis/run/heading_record.h"
 
 namespace korvant {
 namespace {

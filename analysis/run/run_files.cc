@@ -1,14 +1,14 @@
-#include "run_files.h"
+#include "analysis/run/run_files.h"
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
-#include "file_name.h"
-#include "open_output.h"
-#include "run_error.h"
-#include "same_file.h"
+#include "analysis/run/file_name.h"
+#include "analysis/run/open_output.h"
+#include "analysis/run/run_error.h"
+#include "analysis/run/same_file.h"
 
 namespace korvant {
 namespace {
@@ -40,8 +40,8 @@ void refuseSharedFiles(const std::string& data, const std::string& results,
                    " is the data file; nothing was written");
   }
   if (onDisk(results) && onDisk(listing) && sameDiskFile(results, listing)) {
-    throw RunError("results file " + quoted(results) + " and data listing file " +
-                   quoted(listing) + " are the same file; nothing was written");
+    throw RunError("results file " + quoted(results) + " and data listing file " + quoted(listing) +
+                   " are the same file; nothing was written");
   }
 }
 
@@ -56,10 +56,10 @@ RunFiles::RunFiles(const FileChoice& choice, Console& console,
   refuseSharedFiles(data_.name(), results, listing);
   results_ = openOutput(results, "results file", console, printerDevices);
   // One printer takes both outputs through one handle, in the order written.
-  const bool bothPrinted = deviceNamed(results) == Device::kPrinter &&
-                           deviceNamed(listing) == Device::kPrinter;
-  listing_ = bothPrinted ? results_
-                         : openOutput(listing, "data listing file", console, printerDevices);
+  const bool bothPrinted =
+      deviceNamed(results) == Device::kPrinter && deviceNamed(listing) == Device::kPrinter;
+  listing_ =
+      bothPrinted ? results_ : openOutput(listing, "data listing file", console, printerDevices);
 }
 
 }  // namespace korvant

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "file_dialogue.h"
-#include "line_source.h"
-#include "output_file.h"
+#include "analysis/records/line_source.h"
+#include "analysis/run/console.h"
+#include "analysis/run/file_dialogue.h"
+#include "analysis/run/output_file.h"
 
 namespace korvant {
 

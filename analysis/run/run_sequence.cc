@@ -1,14 +1,14 @@
-#include "run_sequence.h"
+#include "analysis/run/run_sequence.h"
 
-#include "branch_calculations.h"
-#include "data_records.h"
-#include "distribution.h"
-#include "frequency_scan.h"
-#include "harmonic_list.h"
-#include "heading_record.h"
-#include "line_peek.h"
-#include "note_lines.h"
-#include "page_header.h"
+#include "analysis/bank/branch_calculations.h"
+#include "analysis/bank/data_records.h"
+#include "analysis/harmonics/distribution.h"
+#include "analysis/harmonics/frequency_scan.h"
+#include "analysis/harmonics/harmonic_list.h"
+#include "analysis/run/heading_record.h"
+#include "analysis/run/line_peek.h"
+#include "analysis/run/note_lines.h"
+#include "analysis/run/page_header.h"
 
 namespace korvant {
 namespace {

@@ -3,8 +3,8 @@
 // last record the run reads. The file ending where a record would begin is
 // a normal end with what has been written so far.
 
-#include "line_source.h"
-#include "sink.h"
+#include "analysis/records/line_source.h"
+#include "analysis/records/sink.h"
 
 namespace korvant {
 

@@ -1,10 +1,10 @@
-#include "same_file.h"
-
-#include <filesystem>
+#include "analysis/run/same_file.h"
 
 #include <gtest/gtest.h>
 
-#include "scratch_dir.h"
+#include <filesystem>
+
+#include "analysis/run/scratch_dir.h"
 
 namespace korvant {
 namespace {

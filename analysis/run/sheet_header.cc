@@ -1,20 +1,19 @@
-#include "sheet_header.h"
+#include "analysis/run/sheet_header.h"
 
-#include "layout.h"
-#include "record_writer.h"
+#include "analysis/records/layout.h"
+#include "analysis/records/record_writer.h"
 
 namespace korvant {
 namespace {
 
 const Layout& titleRecords() {
-  static const Layout layout(
-      R"("1",T76,"!",T110,"!"/)"
-      R"(" ","  _______ ",T20,">",28X,"<"/)"
-      R"(" "," !       !"/)"
-      R"(" "," !___ ___!",T55,A16/)"
-      R"(" "," *  ! !  *",T20,A30/)"
-      R"(" "," *TRALVEK*",T55,"  HOJA N - ",I3/)"
-      R"(" "," *  ! !  *",T20,A30)");
+  static const Layout layout(R"("1",T76,"!",T110,"!"/)"
+                             R"(" ","  _______ ",T20,">",28X,"<"/)"
+                             R"(" "," !       !"/)"
+                             R"(" "," !___ ___!",T55,A16/)"
+                             R"(" "," *  ! !  *",T20,A30/)"
+                             R"(" "," *TRALVEK*",T55,"  HOJA N - ",I3/)"
+                             R"(" "," *  ! !  *",T20,A30)");
   return layout;
 }
 
@@ -30,9 +29,8 @@ const Layout& dateFrom2000() {
 }
 
 const Layout& ruleRecords() {
-  static const Layout layout(
-      R"(" "," *********"//)"
-      R"(" ","   QUELP  ",T13,42"-",A16//)");
+  static const Layout layout(R"(" "," *********"//)"
+                             R"(" ","   QUELP  ",T13,42"-",A16//)");
   return layout;
 }
 
@@ -48,8 +46,8 @@ void writeDateRecord(Sink& out, const SheetValues& sheet) {
 
 void writeSheetHeader(Sink& out, SheetValues& sheet) {
   writeRecord(out, titleRecords(),
-              {std::string_view(sheet.sheetTag), std::string_view(sheet.title1),
-               sheet.sheetNumber, std::string_view(sheet.title2)});
+              {std::string_view(sheet.sheetTag), std::string_view(sheet.title1), sheet.sheetNumber,
+               std::string_view(sheet.title2)});
   writeDateRecord(out, sheet);
   writeRecord(out, ruleRecords(), {std::string_view(sheet.ruleTag)});
   ++sheet.sheetNumber;

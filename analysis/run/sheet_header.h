@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "sink.h"
+#include "analysis/records/sink.h"
 
 namespace korvant {
 
@@ -16,8 +16,8 @@ struct SheetValues {
   int sheetNumber = 0;   // of the next sheet
   int day = 0;
   int month = 0;
-  int shortYear = 0;     // calendar year - 1900
-  std::string ruleTag;   // 16 columns
+  int shortYear = 0;    // calendar year - 1900
+  std::string ruleTag;  // 16 columns
 };
 
 // Writes the 13 records and adds 1 to the sheet number. The date ends with

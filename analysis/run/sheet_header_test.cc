@@ -1,17 +1,23 @@
-#include "sheet_header.h"
-
-#include <string>
+#include "analysis/run/sheet_header.h"
 
 #include <gtest/gtest.h>
 
-#include "text_sink.h"
+#include <string>
+
+#include "analysis/records/text_sink.h"
 
 namespace korvant {
 namespace {
 
 SheetValues sheetOn(int day, int month, int shortYear) {
-  return {"CALCULO DE FILTROS            ", "PLANTA NORTE 13.8 KV          ", "INFORME TECNICO ",
-          7, day, month, shortYear, "HOJA DE CALCULO "};
+  return {"CALCULO DE FILTROS            ",
+          "PLANTA NORTE 13.8 KV          ",
+          "INFORME TECNICO ",
+          7,
+          day,
+          month,
+          shortYear,
+          "HOJA DE CALCULO "};
 }
 
 std::string recordNumber(const std::string& text, int n) {
@@ -25,20 +31,28 @@ TEST(SheetHeader, ThirteenRecordsInTheirColumns) {
   SheetValues sheet = sheetOn(5, 11, 89);
   writeSheetHeader(out, sheet);
   const std::string blanks(110, ' ');
-  EXPECT_EQ(out.text,
-            "1" + blanks.substr(0, 74) + "!" + blanks.substr(0, 33) + "!\n"
-            "   _______         >                            <\n"
-            "  !       !\n"
-            "  !___ ___!" + blanks.substr(0, 43) + "INFORME TECNICO \n"
-            "  *  ! !  *        CALCULO DE FILTROS            \n"
-            "  *TRALVEK*" + blanks.substr(0, 43) + "  HOJA N -   7\n"
-            "  *  ! !  *        PLANTA NORTE 13.8 KV          \n"
-            "  *  !_!  *" + blanks.substr(0, 46) + " 5/11/1989\n"
-            "  *********\n"
-            "\n"
-            "    QUELP   " + std::string(42, '-') + "HOJA DE CALCULO \n"
-            "\n"
-            "\n");
+  EXPECT_EQ(out.text, "1" + blanks.substr(0, 74) + "!" + blanks.substr(0, 33) +
+                          "!\n"
+                          "   _______         >                            <\n"
+                          "  !       !\n"
+                          "  !___ ___!" +
+                          blanks.substr(0, 43) +
+                          "INFORME TECNICO \n"
+                          "  *  ! !  *        CALCULO DE FILTROS            \n"
+                          "  *TRALVEK*" +
+                          blanks.substr(0, 43) +
+                          "  HOJA N -   7\n"
+                          "  *  ! !  *        PLANTA NORTE 13.8 KV          \n"
+                          "  *  !_!  *" +
+                          blanks.substr(0, 46) +
+                          " 5/11/1989\n"
+                          "  *********\n"
+                          "\n"
+                          "    QUELP   " +
+                          std::string(42, '-') +
+                          "HOJA DE CALCULO \n"
+                          "\n"
+                          "\n");
   EXPECT_EQ(sheet.sheetNumber, 8);
 }
 

@@ -1,10 +1,10 @@
-#include "sheet_records.h"
+#include "analysis/run/sheet_records.h"
 
 #include <ctime>
 #include <optional>
 
-#include "fixed_input.h"
-#include "input_error.h"
+#include "analysis/records/fixed_input.h"
+#include "analysis/records/input_error.h"
 
 namespace korvant {
 namespace {

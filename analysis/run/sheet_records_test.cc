@@ -1,10 +1,10 @@
-#include "sheet_records.h"
-
-#include <sstream>
+#include "analysis/run/sheet_records.h"
 
 #include <gtest/gtest.h>
 
-#include "input_error.h"
+#include <sstream>
+
+#include "analysis/records/input_error.h"
 
 namespace korvant {
 namespace {

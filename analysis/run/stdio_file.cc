@@ -1,11 +1,11 @@
-#include "stdio_file.h"
+#include "analysis/run/stdio_file.h"
 
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
-#include "carriage_control.h"
-#include "run_error.h"
+#include "analysis/run/carriage_control.h"
+#include "analysis/run/run_error.h"
 
 namespace korvant {
 namespace {

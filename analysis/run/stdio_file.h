@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <string>
 
-#include "output_file.h"
+#include "analysis/run/output_file.h"
 
 namespace korvant {
 
@@ -42,7 +42,6 @@ class StdioFile : public OutputFile {
   std::string description_;
   Form form_;
   std::string pending_;  // records not yet delivered, each with its line end
-
 };
 
 }  // namespace korvant

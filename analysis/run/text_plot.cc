@@ -1,9 +1,9 @@
-#include "text_plot.h"
+#include "analysis/run/text_plot.h"
 
 #include <string>
 
-#include "layout.h"
-#include "record_writer.h"
+#include "analysis/records/layout.h"
+#include "analysis/records/record_writer.h"
 
 namespace korvant {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "sink.h"
+#include "analysis/records/sink.h"
 
 namespace korvant {
 

@@ -1,10 +1,10 @@
-#include "text_plot.h"
+#include "analysis/run/text_plot.h"
+
+#include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace korvant {
 namespace {
@@ -15,10 +15,12 @@ class LineSink : public Sink {
   std::vector<std::string> lines_;
 };
 
-const std::string kGridRule = "+---------+---------+---------+---------+---------+---------"
-                              "+---------+---------+---------+---------+";
-const std::string kGridColumns = "I         I         I         I         I         I         "
-                                 "I         I         I         I         I";
+const std::string kGridRule =
+    "+---------+---------+---------+---------+---------+---------"
+    "+---------+---------+---------+---------+";
+const std::string kGridColumns =
+    "I         I         I         I         I         I         "
+    "I         I         I         I         I";
 
 TEST(TextPlot, NoPointsGivesTheLabelsAndTheFirstGridRow) {
   CurveTable curves{};
@@ -56,10 +58,10 @@ TEST(TextPlot, ValuesToColumnsAndBeyondTheEdges) {
     char mark;
   };
   const int rightEdge = 100;
-  for (const Case& c : {Case{100.0f, 101, 'A'}, Case{0.0f, 1, 'A'}, Case{42.4f, 43, 'A'},
-                        Case{42.6f, 44, 'A'}, Case{99.5f, 100, 'A'}, Case{99.51f, 101, 'A'},
-                        Case{-50.0f, 1, '$'}, Case{-0.5f, 1, '$'}, Case{250.0f, 101, '$'},
-                        Case{100.6f, 101, '$'}}) {
+  for (const Case& c :
+       {Case{100.0f, 101, 'A'}, Case{0.0f, 1, 'A'}, Case{42.4f, 43, 'A'}, Case{42.6f, 44, 'A'},
+        Case{99.5f, 100, 'A'}, Case{99.51f, 101, 'A'}, Case{-50.0f, 1, '$'}, Case{-0.5f, 1, '$'},
+        Case{250.0f, 101, '$'}, Case{100.6f, 101, '$'}}) {
     CurveTable curves{};
     curves[0][0] = c.value;
     LineSink out;

@@ -1,10 +1,10 @@
-#include "console.h"
+#include "dimensioning/print_zones.h"
+
+#include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace dalmeno {
 namespace {
@@ -17,13 +17,15 @@ std::string row(int width, const std::vector<float>& values) {
   std::ostringstream out;
   Console c(out, width, "|\n");
   c.text(kLabel);
-  for (std::size_t i = 0; i < values.size(); ++i) c.number(values[i], i + 1 < values.size() ? Sep::Zone : Sep::LineEnd);
+  for (std::size_t i = 0; i < values.size(); ++i)
+    c.number(values[i], i + 1 < values.size() ? Sep::Zone : Sep::LineEnd);
   return out.str();
 }
 
 TEST(DalmenoPrintZones, ValuesStartAtColumns29_43_57) {
   // Zones of 14 columns from column 29 (28 counted from 0).
-  const std::string expected = kLabel + " 13.2 " + std::string(8, ' ') + " 13.86 " + std::string(7, ' ') + "-.25 |\n";
+  const std::string expected =
+      kLabel + " 13.2 " + std::string(8, ' ') + " 13.86 " + std::string(7, ' ') + "-.25 |\n";
   EXPECT_EQ(row(80, {13.2f, 13.86f, -0.25f}), expected);
   EXPECT_EQ(row(Console::kUnlimited, {13.2f, 13.86f, -0.25f}), expected);
 }
@@ -35,7 +37,8 @@ TEST(DalmenoPrintZones, AFourteenCharacterNumberPushesTheNextValueOneZoneOn) {
   // The third value would start in column 71: the console ends the line
   // instead, the sheet file carries the zone separator out.
   EXPECT_EQ(row(80, {12345678.0f, 5.0f, 6.0f}), wide + "|\n 6 |\n");
-  EXPECT_EQ(row(Console::kUnlimited, {12345678.0f, 5.0f, 6.0f}), wide + std::string(11, ' ') + " 6 |\n");
+  EXPECT_EQ(row(Console::kUnlimited, {12345678.0f, 5.0f, 6.0f}),
+            wide + std::string(11, ' ') + " 6 |\n");
 }
 
 TEST(DalmenoPrintZones, ConsoleEndsTheLineAtAZoneSeparatorFromColumn57On) {
@@ -56,7 +59,8 @@ TEST(DalmenoPrintZones, ConsoleEndsTheLineAtAZoneSeparatorFromColumn57On) {
     Console console(out, 80, "|\n");
     console.text(std::string(static_cast<std::size_t>(c.column), '.'), Sep::Zone);
     console.text("x");
-    EXPECT_EQ(out.str(), std::string(static_cast<std::size_t>(c.column), '.') + c.expected) << c.column;
+    EXPECT_EQ(out.str(), std::string(static_cast<std::size_t>(c.column), '.') + c.expected)
+        << c.column;
   }
 }
 
@@ -69,8 +73,8 @@ TEST(DalmenoPrintZones, ALongItemStartsANewLineUnlessAtColumn0) {
   c.text(head);
   c.text(std::string(63, 't'), Sep::LineEnd);
   c.text(std::string(113, 'w'), Sep::LineEnd);  // written whole at column 0
-  EXPECT_EQ(out.str(), head + std::string(62, 't') + "|\n" + head + "|\n" + std::string(63, 't') + "|\n" +
-                           std::string(113, 'w') + "|\n");
+  EXPECT_EQ(out.str(), head + std::string(62, 't') + "|\n" + head + "|\n" + std::string(63, 't') +
+                           "|\n" + std::string(113, 'w') + "|\n");
 
   std::ostringstream sheet;
   Console file(sheet, Console::kUnlimited, "\r\n");

@@ -1,8 +1,8 @@
-#include "console.h"
+#include "dimensioning/print_zones.h"
 
 #include <string>
 
-#include "number_text.h"
+#include "dimensioning/number_text.h"
 
 namespace dalmeno {
 

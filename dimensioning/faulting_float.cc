@@ -1,8 +1,8 @@
-#include "single_precision.h"
+#include "dimensioning/faulting_float.h"
 
 #include <cmath>
 
-#include "fault.h"
+#include "dimensioning/fault.h"
 
 namespace dalmeno {
 

@@ -1,4 +1,4 @@
-#include "page_header.h"
+#include "plot/results_page_header.h"
 
 namespace plot {
 namespace {

@@ -1,10 +1,10 @@
-#include "single_precision.h"
-
-#include <cfloat>
+#include "dimensioning/faulting_float.h"
 
 #include <gtest/gtest.h>
 
-#include "fault.h"
+#include <cfloat>
+
+#include "dimensioning/fault.h"
 
 namespace dalmeno {
 namespace {
