@@ -13,8 +13,8 @@
 
 #include "plot/picture.h"
 #include "plot/picture_layout.h"
-#include "plot/results_file.h"
 #include "plot/test_tools.h"
+#include "results/results_file.h"
 
 namespace plot {
 namespace {
@@ -88,9 +88,9 @@ class Browser : public testing::Test {
 
 TEST_F(Browser, ShowsTheScanCurveOfAnExampleStudy) {
   std::ifstream in(PLOT_TESTDATA "/plant13.res");
-  ResultsFile file;
+  results::ResultsFile file;
   std::string err;
-  ASSERT_TRUE(readResultsFile(in, "plant13.res", &file, &err)) << err;
+  ASSERT_TRUE(results::readResultsFile(in, "plant13.res", &file, &err)) << err;
   const std::string svg = drawPicture(file, "plant13.res");
   const std::string svgPath = dir_ + "/plant13.svg";
   test::writeFile(svgPath, svg);

@@ -32,7 +32,8 @@ bool over(double value, double limit, bool limitsKnown) {
 
 }  // namespace
 
-void drawDistortionPanel(SvgCanvas& svg, const ResultsFile& file, std::vector<std::string>* notes) {
+void drawDistortionPanel(SvgCanvas& svg, const results::ResultsFile& file,
+                         std::vector<std::string>* notes) {
   drawPanel(svg, kDistortionLeft, kLowerTop, kDistortionRight, kLowerBottom,
             "Bus voltage distortion");
   const BusDistortion d = busDistortion(file);

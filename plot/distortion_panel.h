@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "plot/results_file.h"
 #include "plot/svg_canvas.h"
+#include "results/results_file.h"
 
 namespace plot {
 
-void drawDistortionPanel(SvgCanvas& svg, const ResultsFile& file, std::vector<std::string>* notes);
+void drawDistortionPanel(SvgCanvas& svg, const results::ResultsFile& file,
+                         std::vector<std::string>* notes);
 
 }  // namespace plot

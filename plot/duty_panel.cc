@@ -26,7 +26,7 @@ int decimalsFor(double value) {
 
 }  // namespace
 
-void drawDutyPanel(SvgCanvas& svg, const ResultsFile& file) {
+void drawDutyPanel(SvgCanvas& svg, const results::ResultsFile& file) {
   drawPanel(svg, kDutyLeft, kLowerTop, kDutyRight, kLowerBottom,
             "Harmonic duty of the bank's elements");
   svg.text(kDutyLeft + 14, kLowerTop + 44,

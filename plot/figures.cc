@@ -10,8 +10,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 const char* const kEquivalentLabels[] = {"Load R", "Load X", "Network"};
 
-const ElementBlock* blockOf(const ResultsFile& file, int element) {
-  for (const ElementBlock& b : file.blocks) {
+const results::ElementBlock* blockOf(const results::ResultsFile& file, int element) {
+  for (const results::ElementBlock& b : file.blocks) {
     if (b.element == element) return &b;
   }
   return nullptr;
@@ -19,26 +19,26 @@ const ElementBlock* blockOf(const ResultsFile& file, int element) {
 
 }  // namespace
 
-std::vector<TuningMark> tuningOrders(const ResultsFile& file) {
+std::vector<TuningMark> tuningOrders(const results::ResultsFile& file) {
   std::vector<TuningMark> marks;
-  for (const BranchRow& b : file.branches) {
+  for (const results::BranchRow& b : file.branches) {
     if (b.filter && std::isfinite(b.N)) marks.push_back({b.element, b.N});
   }
   return marks;
 }
 
-std::vector<double> injectedOrders(const ResultsFile& file) {
+std::vector<double> injectedOrders(const results::ResultsFile& file) {
   std::vector<double> orders;
-  if (const ElementBlock* first = blockOf(file, 1)) {
-    for (const HarmonicRow& row : first->harmonics) orders.push_back(row.order);
+  if (const results::ElementBlock* first = blockOf(file, 1)) {
+    for (const results::HarmonicRow& row : first->harmonics) orders.push_back(row.order);
   }
   return orders;
 }
 
-std::vector<ElementDuty> harmonicDuty(const ResultsFile& file) {
+std::vector<ElementDuty> harmonicDuty(const results::ResultsFile& file) {
   std::vector<ElementDuty> duty;
   const int filters = file.filterBranchCount();
-  for (const BranchRow& b : file.branches) {
+  for (const results::BranchRow& b : file.branches) {
     ElementDuty d;
     d.element = b.element;
     if (b.filter) {
@@ -48,7 +48,7 @@ std::vector<ElementDuty> harmonicDuty(const ResultsFile& file) {
       d.label = (k >= 0 && k < 3) ? kEquivalentLabels[k] : "Element " + std::to_string(b.element);
       d.absent = b.L == 0 && b.RS == 0;
     }
-    const ElementBlock* block = blockOf(file, b.element);
+    const results::ElementBlock* block = blockOf(file, b.element);
     d.hasHarmonic = block && block->rss.present;
     d.hasWithFundamental = block && block->rssWithFundamental.present;
     d.harmonic = d.hasHarmonic ? block->rss.CORR : kNaN;
@@ -58,12 +58,12 @@ std::vector<ElementDuty> harmonicDuty(const ResultsFile& file) {
   return duty;
 }
 
-BusDistortion busDistortion(const ResultsFile& file) {
+BusDistortion busDistortion(const results::ResultsFile& file) {
   BusDistortion d;
   d.UKV = file.branches.empty() ? kNaN : file.branches.front().UKV;
   d.limitsKnown = std::isfinite(d.UKV);
   if (d.limitsKnown) d.limits = busVoltageLimits(d.UKV);
-  const ElementBlock* first = blockOf(file, 1);
+  const results::ElementBlock* first = blockOf(file, 1);
   if (first && first->hasFundamental && std::isfinite(first->fundamental.DU) &&
       first->fundamental.DU > 0) {
     d.UF = first->fundamental.DU;
@@ -75,7 +75,7 @@ BusDistortion busDistortion(const ResultsFile& file) {
   }
   d.known = true;
   if (!first) return d;
-  for (const HarmonicRow& row : first->harmonics) {
+  for (const results::HarmonicRow& row : first->harmonics) {
     d.harmonics.push_back({row.order, row.DU / d.UF * 100});
   }
   d.totalPercent = first->rss.present ? first->rss.DU / d.UF * 100 : kNaN;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "plot/distortion_limits.h"
-#include "plot/results_file.h"
+#include "results/results_file.h"
 
 namespace plot {
 
@@ -15,11 +15,11 @@ struct TuningMark {
   double order = 0;
 };
 
-std::vector<TuningMark> tuningOrders(const ResultsFile& file);
+std::vector<TuningMark> tuningOrders(const results::ResultsFile& file);
 
 // The orders of the injected harmonic currents: the ARM values of element 1's
 // harmonic rows, which come before its first 97 row.
-std::vector<double> injectedOrders(const ResultsFile& file);
+std::vector<double> injectedOrders(const results::ResultsFile& file);
 
 // One element's harmonic current: the CORR of the first 98 row of its block
 // (harmonics only) and of the second (fundamental included). A value printed
@@ -33,7 +33,7 @@ struct ElementDuty {
   double withFundamental = 0;
 };
 
-std::vector<ElementDuty> harmonicDuty(const ResultsFile& file);
+std::vector<ElementDuty> harmonicDuty(const results::ResultsFile& file);
 
 // The bus voltage distortion: each harmonic's DU in % of the phase voltage UF
 // (the DU of element 1's fundamental row), and the total (the DU of its first
@@ -54,6 +54,6 @@ struct BusDistortion {
   DistortionLimits limits{};
 };
 
-BusDistortion busDistortion(const ResultsFile& file);
+BusDistortion busDistortion(const results::ResultsFile& file);
 
 }  // namespace plot

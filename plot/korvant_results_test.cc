@@ -9,8 +9,8 @@
 
 #include "plot/figures.h"
 #include "plot/picture.h"
-#include "plot/results_file.h"
 #include "plot/test_tools.h"
+#include "results/results_file.h"
 
 namespace plot {
 namespace {
@@ -53,9 +53,9 @@ TEST(KorvantResults, EveryExampleStudyIsReadWhole) {
 
     const std::string resultsPath = dir + "/" + trimmed(a[1]);
     std::ifstream in(resultsPath);
-    ResultsFile f;
+    results::ResultsFile f;
     std::string err;
-    ASSERT_TRUE(readResultsFile(in, resultsPath, &f, &err)) << err;
+    ASSERT_TRUE(results::readResultsFile(in, resultsPath, &f, &err)) << err;
 
     // The banner shows the heading record of the data file.
     const int reportType = a[3].empty() ? 0 : a[3][0] - '0';
@@ -75,7 +75,7 @@ TEST(KorvantResults, EveryExampleStudyIsReadWhole) {
     EXPECT_TRUE(f.harmonicsComplete());
     // The columns are the ones meant: Z is 1 / |Y| in every FS row, and the
     // phase voltage of the HFS table is U KV 1000 / 1.73.
-    for (const ScanPoint& p : f.scan) {
+    for (const results::ScanPoint& p : f.scan) {
       if (p.Y >= 0.01) {
         EXPECT_NEAR(p.Y * p.Z, 1, 2e-4) << "h = " << p.order;
       }

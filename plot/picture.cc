@@ -27,8 +27,8 @@ std::string baseName(std::string_view path) {
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-void drawHeading(SvgCanvas& svg, const ResultsFile& file, std::string_view fileName) {
-  const PageHeader& h = file.header;
+void drawHeading(SvgCanvas& svg, const results::ResultsFile& file, std::string_view fileName) {
+  const results::PageHeader& h = file.header;
   const std::string title = h.present && !h.title1.empty() ? h.title1 : baseName(fileName);
   svg.text(20, 32, title,
            attribute("fill", kTextColour) + R"(font-size="21" font-weight="bold" class="title1")");
@@ -52,14 +52,14 @@ void drawHeading(SvgCanvas& svg, const ResultsFile& file, std::string_view fileN
   svg.text(20, 76, facts, attribute("fill", kMutedColour) + R"(font-size="12")");
 }
 
-void collectFileNotes(const ResultsFile& file, std::vector<std::string>* notes) {
+void collectFileNotes(const results::ResultsFile& file, std::vector<std::string>* notes) {
   if (file.cutShort)
     notes->push_back("The results file ends inside a line; that line is left out.");
   if (!file.datComplete()) {
     notes->push_back("The DAT table is incomplete: it lacks the rows of the equivalent elements.");
   }
   if (file.hasHarmonics && !file.blocks.empty() && !file.harmonicsComplete()) {
-    const ElementBlock& last = file.blocks.back();
+    const results::ElementBlock& last = file.blocks.back();
     notes->push_back("The HFS table ends " + std::string(last.complete() ? "after" : "inside") +
                      " the block of element " + std::to_string(last.element) + " of " +
                      std::to_string(file.branches.size()) + "; what it holds is shown.");
@@ -68,8 +68,8 @@ void collectFileNotes(const ResultsFile& file, std::vector<std::string>* notes) 
 
 }  // namespace
 
-std::string drawPicture(const ResultsFile& file, std::string_view fileName) {
-  const PageHeader& h = file.header;
+std::string drawPicture(const results::ResultsFile& file, std::string_view fileName) {
+  const results::PageHeader& h = file.header;
   std::string title = "Harmonic filter study";
   if (h.present) title = joined(joined(h.title1, h.ref1), joined(h.title2, h.ref2));
   if (!h.present || title.empty()) title = "Harmonic filter study: " + baseName(fileName);

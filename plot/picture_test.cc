@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "plot/picture_layout.h"
-#include "plot/test_results.h"
 #include "plot/test_tools.h"
+#include "results/test_results.h"
 
 namespace plot {
 namespace {
 
-ResultsFile parse(const std::string& text) {
+results::ResultsFile parse(const std::string& text) {
   std::istringstream in(text);
-  ResultsFile file;
+  results::ResultsFile file;
   std::string err;
-  EXPECT_TRUE(readResultsFile(in, "study.res", &file, &err)) << err;
+  EXPECT_TRUE(results::readResultsFile(in, "study.res", &file, &err)) << err;
   return file;
 }
 
@@ -76,19 +76,19 @@ class Picture : public testing::Test {
 };
 
 TEST_F(Picture, IsWellFormedAndSaysWhatTheFileLacks) {
-  const std::string whole = test::withoutBanner();
-  const std::string dat(test::kDatTable);
+  const std::string whole = results::test::withoutBanner();
+  const std::string dat(results::test::kDatTable);
   struct Case {
     const char* what;
     std::string results;
     const char* missing;  // texts of the empty plot areas, joined by "|"
   };
   const Case cases[] = {
-      {"report type 2", test::withBanner(), ""},
+      {"report type 2", results::test::withBanner(), ""},
       {"report type 0", whole, ""},
-      {"no FS table", dat + std::string(test::kHarmonicTable),
+      {"no FS table", dat + std::string(results::test::kHarmonicTable),
        "No frequency scan: the results file has no FS table."},
-      {"no HFS table", dat + std::string(test::kScanTable),
+      {"no HFS table", dat + std::string(results::test::kScanTable),
        "No harmonic currents: the results file has no HFS table.|"
        "No harmonic currents: the results file has no HFS table."},
       {"only the DAT table", dat,
@@ -116,7 +116,8 @@ TEST_F(Picture, IsWellFormedAndSaysWhatTheFileLacks) {
 
 TEST_F(Picture, TextsFromTheFileAreTextNotMarkup) {
   const std::string title = "<script>alert(1)</script> & x";
-  draw(test::banner(title, "R&D <1>", "\"quoted\" & 'single'", "</svg>") + test::withoutBanner());
+  draw(results::test::banner(title, "R&D <1>", "\"quoted\" & 'single'", "</svg>") +
+       results::test::withoutBanner());
   std::string errors;
   ASSERT_TRUE(wellFormed(&errors)) << errors;
   EXPECT_EQ(xpath("//*[@class=\"title1\"]"), title);
@@ -149,7 +150,7 @@ std::vector<std::vector<Point>> subpaths(const std::string& d) {
 TEST_F(Picture, TheCurvePassesThroughTheScanPoints) {
   // Orders on the ticks and |Z| on the decades; the third |Z| is too wide to
   // print and breaks the curve.
-  draw(std::string(test::kDatTable) +
+  draw(std::string(results::test::kDatTable) +
        " FS-1;i;ARM;Y Siemens;Z ohm\n"
        " FS-2;  1;        2.000000;        1.000000;        1.000000;\n"
        " FS-2;  2;        3.000000;         .100000;       10.000000;\n"
@@ -180,7 +181,7 @@ TEST_F(Picture, TheCurvePassesThroughTheScanPoints) {
 TEST_F(Picture, MarksTuningAndInjectedOrdersOnTheScan) {
   // The scan from 2 to 3 holds neither the tuning order 4.8 nor the injected
   // 5th and 7th: the picture says so instead of marking them.
-  std::string results = test::withoutBanner();
+  std::string results = results::test::withoutBanner();
   draw(results);
   EXPECT_EQ(count("//*[@class=\"tuning\"]"), 0);
   EXPECT_EQ(count("//*[@class=\"injected\"]"), 0);
@@ -205,7 +206,7 @@ TEST_F(Picture, MarksTuningAndInjectedOrdersOnTheScan) {
 }
 
 TEST_F(Picture, DutyBarsAreTheFirst98RowsWithTheSecondBeside) {
-  draw(test::withoutBanner());
+  draw(results::test::withoutBanner());
   ASSERT_EQ(count("//*[@class=\"duty-bar\"]"), 4);
   const double w1 = number("(//*[@class=\"duty-bar\"])[1]/@width");
   const double w4 = number("(//*[@class=\"duty-bar\"])[4]/@width");
@@ -239,7 +240,7 @@ TEST_F(Picture, DistortionOverALimitStandsOut) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string results = test::withoutBanner();
+    std::string results = results::test::withoutBanner();
     for (std::size_t at = 0; (at = results.find("   277.786;", at)) != std::string::npos;) {
       results.replace(at + 3, 7, c.rss);
       at += 11;

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "plot/picture.h"
-#include "plot/results_file.h"
+#include "results/results_file.h"
 
 namespace plot {
 namespace {
@@ -82,9 +82,9 @@ int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
     err << "korvant-plot: cannot open " << input << "\n";
     return kExitFailure;
   }
-  ResultsFile file;
+  results::ResultsFile file;
   std::string error;
-  if (!readResultsFile(in, input, &file, &error)) {
+  if (!results::readResultsFile(in, input, &file, &error)) {
     err << error << "\n";
     return kExitNotResults;
   }

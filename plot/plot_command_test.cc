@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "plot/test_results.h"
 #include "plot/test_tools.h"
+#include "results/test_results.h"
 
 namespace plot {
 namespace {
@@ -30,7 +30,7 @@ class PlotCommand : public testing::Test {
 
 TEST_F(PlotCommand, WritesThePictureBesideTheResultsOrWhereTold) {
   const std::string results = dir_ + "/study.res";
-  test::writeFile(results, test::withBanner());
+  test::writeFile(results, results::test::withBanner());
   Outcome r = plotCommand({results});
   EXPECT_EQ(r.status, kExitOk) << r.err;
   EXPECT_EQ(r.err, "");
@@ -49,7 +49,7 @@ TEST_F(PlotCommand, AFileThatIsNotAResultsFileExitsWithStatus2) {
   EXPECT_EQ(r.err, data + ": not a results file of korvant: no DAT1 line\n");
 
   const std::string broken = dir_ + "/broken.res";
-  test::writeFile(broken, std::string(test::kDatTable) + " FS-1;i;ARM;Y Siemens;Z ohm\n" +
+  test::writeFile(broken, std::string(results::test::kDatTable) + " FS-1;i;ARM;Y Siemens;Z ohm\n" +
                               " FS-2;  1;        2.000000;\n");
   r = plotCommand({broken});
   EXPECT_EQ(r.status, kExitNotResults);
@@ -77,7 +77,7 @@ TEST_F(PlotCommand, UsageAndFileErrors) {
       {{picture}, "korvant-plot: the picture would overwrite " + picture},
       {{"-o", dir_ + "/no/such/dir.svg", picture}, "korvant-plot: cannot write"},
   };
-  test::writeFile(picture, test::withBanner());  // a results file named .svg
+  test::writeFile(picture, results::test::withBanner());  // a results file named .svg
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);
     r = plotCommand(c.args);

@@ -16,7 +16,7 @@ using namespace layout;
 constexpr const char* kHalo =
     R"(stroke="#ffffff" stroke-width="4" stroke-linejoin="round" paint-order="stroke" )";
 
-bool drawable(const ScanPoint& p) {
+bool drawable(const results::ScanPoint& p) {
   return std::isfinite(p.order) && std::isfinite(p.Z) && p.Z > 0;
 }
 
@@ -86,7 +86,7 @@ void drawGrid(SvgCanvas& svg, const Scale& xs, const Scale& ys, const Decades& d
 
 // The curve through the points in file order; a point that cannot be drawn
 // (asterisks, or no positive |Z|) breaks it.
-int drawCurve(SvgCanvas& svg, const std::vector<ScanPoint>& scan, const Scale& xs,
+int drawCurve(SvgCanvas& svg, const std::vector<results::ScanPoint>& scan, const Scale& xs,
               const Scale& ys) {
   std::string d;
   int gaps = 0;
@@ -116,7 +116,7 @@ int drawCurve(SvgCanvas& svg, const std::vector<ScanPoint>& scan, const Scale& x
 
 // The highest point whose neighbours in the scan are both lower: the parallel
 // resonance a filter bank forms with the network.
-void drawResonance(SvgCanvas& svg, const std::vector<ScanPoint>& scan, const Scale& xs,
+void drawResonance(SvgCanvas& svg, const std::vector<results::ScanPoint>& scan, const Scale& xs,
                    const Scale& ys) {
   std::size_t best = scan.size();
   for (std::size_t i = 1; i + 1 < scan.size(); ++i) {
@@ -137,7 +137,7 @@ void drawResonance(SvgCanvas& svg, const std::vector<ScanPoint>& scan, const Sca
                kHalo + R"(font-size="12" class="resonance")");
 }
 
-void drawTuningMarks(SvgCanvas& svg, const ResultsFile& file, const Scale& xs,
+void drawTuningMarks(SvgCanvas& svg, const results::ResultsFile& file, const Scale& xs,
                      std::vector<std::string>* notes) {
   std::vector<TuningMark> marks;
   for (const TuningMark& m : tuningOrders(file)) {
@@ -166,7 +166,7 @@ void drawTuningMarks(SvgCanvas& svg, const ResultsFile& file, const Scale& xs,
   }
 }
 
-void drawInjectedMarks(SvgCanvas& svg, const ResultsFile& file, const Scale& xs,
+void drawInjectedMarks(SvgCanvas& svg, const results::ResultsFile& file, const Scale& xs,
                        std::vector<std::string>* notes) {
   for (double h : injectedOrders(file)) {
     if (!std::isfinite(h) || h < xs.lo || h > xs.hi) {
@@ -184,13 +184,14 @@ void drawInjectedMarks(SvgCanvas& svg, const ResultsFile& file, const Scale& xs,
 
 }  // namespace
 
-void drawScanPanel(SvgCanvas& svg, const ResultsFile& file, std::vector<std::string>* notes) {
+void drawScanPanel(SvgCanvas& svg, const results::ResultsFile& file,
+                   std::vector<std::string>* notes) {
   drawPanel(svg, kScanLeft - 70, kScanPanelTop, kScanRight + 30, kScanPanelBottom,
             "Frequency scan: bus impedance |Z| against the harmonic order");
 
   const auto& scan = file.scan;
   double xlo = INFINITY, xhi = -INFINITY, zlo = INFINITY, zhi = -INFINITY;
-  for (const ScanPoint& p : scan) {
+  for (const results::ScanPoint& p : scan) {
     if (!std::isfinite(p.order)) continue;
     xlo = std::min(xlo, p.order), xhi = std::max(xhi, p.order);
     if (drawable(p)) zlo = std::min(zlo, p.Z), zhi = std::max(zhi, p.Z);

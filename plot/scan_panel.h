@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "plot/results_file.h"
 #include "plot/svg_canvas.h"
+#include "results/results_file.h"
 
 namespace plot {
 
 // Adds to `notes` what the panel could not show.
-void drawScanPanel(SvgCanvas& svg, const ResultsFile& file, std::vector<std::string>* notes);
+void drawScanPanel(SvgCanvas& svg, const results::ResultsFile& file,
+                   std::vector<std::string>* notes);
 
 }  // namespace plot

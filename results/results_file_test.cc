@@ -1,13 +1,13 @@
-#include "plot/results_file.h"
+#include "results/results_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <sstream>
 
-#include "plot/test_results.h"
+#include "results/test_results.h"
 
-namespace plot {
+namespace results {
 namespace {
 
 bool read(const std::string& text, ResultsFile* file, std::string* err) {
@@ -266,4 +266,4 @@ TEST(ResultsFile, ABannerNeedsItsFrame) {
 }
 
 }  // namespace
-}  // namespace plot
+}  // namespace results

@@ -1,6 +1,6 @@
-#include "plot/results_page_header.h"
+#include "results/results_page_header.h"
 
-namespace plot {
+namespace results {
 namespace {
 
 constexpr std::size_t kBannerRecords = 10;
@@ -51,4 +51,4 @@ PageHeader readPageHeader(const std::vector<std::string_view>& lines) {
   return header;
 }
 
-}  // namespace plot
+}  // namespace results

@@ -1,12 +1,12 @@
-#include "plot/results_file.h"
+#include "results/results_file.h"
 
 #include <cmath>
 #include <limits>
 #include <string_view>
 
-#include "plot/table_line.h"
+#include "results/table_line.h"
 
-namespace plot {
+namespace results {
 namespace {
 
 constexpr std::string_view kDatHeader =
@@ -262,4 +262,4 @@ bool readResultsFile(std::istream& in, const std::string& name, ResultsFile* fil
   return true;
 }
 
-}  // namespace plot
+}  // namespace results

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace plot::test {
+namespace results::test {
 
 // The ten records of the page header around the given heading texts.
 inline std::string banner(std::string_view title1, std::string_view ref1, std::string_view title2,
@@ -98,4 +98,4 @@ inline std::string withoutBanner() {
          std::string(kHarmonicTable);
 }
 
-}  // namespace plot::test
+}  // namespace results::test

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace plot {
+namespace results {
 
 struct PageHeader {
   bool present = false;
@@ -18,4 +18,4 @@ struct PageHeader {
 // are not a banner (report type 0) has none: the result is not present.
 PageHeader readPageHeader(const std::vector<std::string_view>& lines);
 
-}  // namespace plot
+}  // namespace results

@@ -1,10 +1,10 @@
-#include "plot/table_line.h"
+#include "results/table_line.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace plot {
+namespace results {
 namespace {
 
 TEST(TableLine, SplitsAtEverySemicolonAfterTheTag) {
@@ -61,4 +61,4 @@ TEST(TableLine, ReadsIntegerFields) {
 }
 
 }  // namespace
-}  // namespace plot
+}  // namespace results

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace plot {
+namespace results {
 
 enum class Tag { kNone, kDat1, kDat2, kFs1, kFs2, kHfs1, kHfs2 };
 
@@ -31,4 +31,4 @@ bool readFixedField(std::string_view field, double* value);
 // as -1. False for anything else.
 bool readIntegerField(std::string_view field, int* value);
 
-}  // namespace plot
+}  // namespace results

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "plot/results_page_header.h"
+#include "results/results_page_header.h"
 
-namespace plot {
+namespace results {
 
 // One DAT2 row. A filter branch row carries all the values; the row of an
 // equivalent element (load resistance, load reactance, network) carries C, L,
@@ -84,4 +84,4 @@ struct ResultsFile {
 bool readResultsFile(std::istream& in, const std::string& name, ResultsFile* file,
                      std::string* err);
 
-}  // namespace plot
+}  // namespace results

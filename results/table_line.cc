@@ -1,10 +1,10 @@
-#include "plot/table_line.h"
+#include "results/table_line.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 
-namespace plot {
+namespace results {
 namespace {
 
 struct TagName {
@@ -89,4 +89,4 @@ bool readIntegerField(std::string_view field, int* value) {
   return ec == std::errc() && end == s.data() + s.size();
 }
 
-}  // namespace plot
+}  // namespace results
