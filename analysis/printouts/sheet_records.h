@@ -7,7 +7,7 @@
 //   second record  I3,1X,A16          a number that is dropped, rule tag
 
 #include "analysis/records/line_source.h"
-#include "analysis/run/sheet_header.h"
+#include "analysis/printouts/sheet_header.h"
 
 namespace korvant {
 
