@@ -1,14 +1,14 @@
 // dalmeno: the interactive filter dimensioning calculator.
 
-#include <unistd.h>
-
 #include <cstring>
 #include <iostream>
 
 #include "dimensioning/dalmeno.h"
+#include "dimensioning/platform.h"
 #include "dimensioning/result_sheet.h"
 
 int main(int argc, char** argv) {
+  dalmeno::platform::writeConsoleBytesAsGiven();
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
       std::cout << "usage: dalmeno\n"
@@ -26,6 +26,6 @@ int main(int argc, char** argv) {
 
   dalmeno::DalmenoOptions options;
   options.sheetDate = dalmeno::todaysDate();
-  options.clearScreen = isatty(STDOUT_FILENO) != 0;
+  options.clearScreen = dalmeno::platform::consoleClearsScreen();
   return dalmeno::runDalmeno(std::cin, std::cout, options);
 }

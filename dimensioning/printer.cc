@@ -1,22 +1,20 @@
 #include "dimensioning/printer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <string>
 
 #include "dimensioning/fault.h"
+#include "dimensioning/platform.h"
 
 namespace dalmeno {
 
 DevicePrinter::~DevicePrinter() {
-  if (port_ >= 0) ::close(port_);
+  if (port_ >= 0) platform::closePort(port_);
 }
 
 void DevicePrinter::printLine(std::string_view line) {
   for (std::size_t i = 0; port_ < 0 && i < devices_.size(); ++i)
-    port_ = ::open(devices_[i].c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    port_ = platform::openPort(devices_[i]);
   if (port_ < 0) throw Fault("Device unavailable");
   std::string text(line);
   text += "\r\n";
@@ -24,7 +22,7 @@ void DevicePrinter::printLine(std::string_view line) {
   // is fed.
   std::size_t sent = 0;
   while (sent < text.size()) {
-    const ssize_t n = ::write(port_, text.data() + sent, text.size() - sent);
+    const long n = platform::writePort(port_, text.data() + sent, text.size() - sent);
     if (n > 0) {
       sent += static_cast<std::size_t>(n);
       continue;
