@@ -13,8 +13,8 @@
 
 #include "plot/picture.h"
 #include "plot/picture_layout.h"
+#include "plot/study.h"
 #include "plot/test_tools.h"
-#include "results/results_file.h"
 
 namespace plot {
 namespace {
@@ -88,10 +88,10 @@ class Browser : public testing::Test {
 
 TEST_F(Browser, ShowsTheScanCurveOfAnExampleStudy) {
   std::ifstream in(PLOT_TESTDATA "/plant13.res");
-  results::ResultsFile file;
-  std::string err;
-  ASSERT_TRUE(results::readResultsFile(in, "plant13.res", &file, &err)) << err;
-  const std::string svg = drawPicture(file, "plant13.res");
+  Study study;
+  const results::ReadOutcome read = readStudy(results::bytesOf(in), "plant13.res", &study);
+  ASSERT_TRUE(read.ok()) << read.error;
+  const std::string svg = drawPicture(study, "plant13.res");
   const std::string svgPath = dir_ + "/plant13.svg";
   test::writeFile(svgPath, svg);
   const std::size_t h = svg.find("height=\"");

@@ -46,14 +46,15 @@ TEST_F(PlotCommand, AFileThatIsNotAResultsFileExitsWithStatus2) {
   test::writeFile(data, "PLANT 13.8 KV MAIN BUS\n41.8 0 4.7 0 0\n");
   Outcome r = plotCommand({data});
   EXPECT_EQ(r.status, kExitNotResults);
-  EXPECT_EQ(r.err, data + ": not a results file of korvant: no DAT1 line\n");
+  EXPECT_EQ(r.err, "korvant-plot: " + data + ": not a results file of korvant: no DAT1 line\n");
 
   const std::string broken = dir_ + "/broken.res";
   test::writeFile(broken, std::string(results::test::kDatTable) + " FS-1;i;ARM;Y Siemens;Z ohm\n" +
                               " FS-2;  1;        2.000000;\n");
   r = plotCommand({broken});
   EXPECT_EQ(r.status, kExitNotResults);
-  EXPECT_EQ(r.err, broken + ":7: an FS-2 row holds a point number and 3 values\n");
+  EXPECT_EQ(r.err,
+            "korvant-plot: " + broken + ":7: an FS-2 row holds a point number and 3 values\n");
   EXPECT_TRUE(test::readFile(dir_ + "/broken.svg").empty());  // nothing written
 }
 
