@@ -43,8 +43,7 @@ double resistanceFactor(ResistanceLaw law, double h) {
 
 // The shares of reactor and damping resistor in a damped branch's current
 // I: I·|Z2/ZL| and I·|Z2/RP|.
-void dampedShares(const korvant::DampedImpedance& d, double RP, double I, double& IL,
-                  double& IRP) {
+void dampedShares(const korvant::DampedImpedance& d, double RP, double I, double& IL, double& IRP) {
   IL = I * modulus(Complex64(d.Z2) / d.ZL);
   IRP = I * modulus(d.Z2) / RP;
 }
@@ -94,8 +93,8 @@ std::vector<korvant::HarmonicBus> harmonicBuses(const Study& study) {
   return buses;
 }
 
-BranchStress branchStress(const Study& study, const std::vector<korvant::HarmonicBus>& buses,
-                          int J, const BranchRatings& ratings) {
+BranchStress branchStress(const Study& study, const std::vector<korvant::HarmonicBus>& buses, int J,
+                          const BranchRatings& ratings) {
   const korvant::Branch& branch = study.table[J];
   const BranchFundamental f = branchFundamental(study, J);
   double V2 = f.V1 * f.V1, I2 = f.I1 * f.I1, peak = f.V1, VI = f.V1 * f.I1;

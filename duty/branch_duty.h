@@ -27,7 +27,7 @@ enum class Check {
 };
 inline constexpr int kChecks = 9;
 
-const char* checkName(Check check);  // as the CSV names it
+const char* checkName(Check check);   // as the CSV names it
 const char* checkTitle(Check check);  // as the console shows it
 const char* checkUnit(Check check);
 
@@ -54,17 +54,17 @@ BranchHarmonic branchHarmonic(const Study& study, const korvant::HarmonicBus& bu
 std::vector<korvant::HarmonicBus> harmonicBuses(const Study& study);
 
 struct BranchStress {
-  double rmsVoltage = 0;     // V
-  double peakVoltage = 0;    // V, crests taken in phase
-  double rmsCurrent = 0;     // A
-  double reactivePower = 0;  // Mvar, three phases
+  double rmsVoltage = 0;      // V
+  double peakVoltage = 0;     // V, crests taken in phase
+  double rmsCurrent = 0;      // A
+  double reactivePower = 0;   // Mvar, three phases
   double reactorCurrent = 0;  // A
-  double lossReactor = 0;    // kW, three phases
-  double lossDamping = 0;    // kW
-  double lossCapacitor = 0;  // kW
+  double lossReactor = 0;     // kW, three phases
+  double lossDamping = 0;     // kW
+  double lossCapacitor = 0;   // kW
 };
-BranchStress branchStress(const Study& study, const std::vector<korvant::HarmonicBus>& buses,
-                          int J, const BranchRatings& ratings);
+BranchStress branchStress(const Study& study, const std::vector<korvant::HarmonicBus>& buses, int J,
+                          const BranchRatings& ratings);
 
 struct CheckRow {
   Check check{};

@@ -19,12 +19,11 @@ std::string padRight(const std::string& text, std::size_t width) {
 void printBranchHead(std::ostream& out, const Study& study, int J) {
   const korvant::Branch& b = study.table[J];
   out << "Branch " << study.number[J - 1] << ": C " << fixedText(b.C, 3) << " uF, L "
-      << fixedText(b.L, 3) << " mH, N " << fixedText(b.N, 3) << ", RS " << fixedText(b.RS, 3)
-      << " ohm";
+      << fixedText(b.L, 3) << " mH, N " << fixedText(b.N, 3) << ", RS " << fixedText(b.RS, 3);
   if (b.RP > 0.0f) {
     out << ", RP " << fixedText(b.RP, 3) << " ohm (damped)\n";
   } else {
-    out << " (undamped)\n";
+    out << " ohm (undamped)\n";
   }
 }
 
@@ -38,18 +37,19 @@ std::string valueText(Check check, double value) {
 }
 
 void printCheckHeads(std::ostream& out) {
-  out << "  check                          value unit     rating  percent   limit  verdict\n";
+  out << "  check                         value unit     rating  percent   limit  verdict\n";
 }
 
 void printCheckRow(std::ostream& out, const CheckRow& row, bool worst) {
-  out << "  " << padRight(checkTitle(row.check), 25) << padLeft(valueText(row.check, row.value), 12)
+  out << "  " << padRight(checkTitle(row.check), 25) << padLeft(valueText(row.check, row.value), 10)
       << ' ';
   if (!row.rated) {
     out << checkUnit(row.check) << '\n';
     return;
   }
-  out << padRight(checkUnit(row.check), 4) << padLeft(valueText(row.check, row.rating), 11) << padLeft(fixedText(row.percent, 2), 9)
-      << " %" << padLeft(shortestText(row.limit), 6) << " %  " << (row.over ? "OVER" : "OK");
+  out << padRight(checkUnit(row.check), 5) << padLeft(valueText(row.check, row.rating), 9)
+      << padLeft(fixedText(row.percent, 2), 9) << " %" << padLeft(shortestText(row.limit), 6)
+      << " %  " << (row.over ? "OVER" : "OK");
   if (worst) out << (row.over ? " *" : "   *");
   out << '\n';
 }

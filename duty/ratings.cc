@@ -1,10 +1,11 @@
 #include "duty/ratings.h"
 
+#include <toml++/toml.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
-#include <toml++/toml.h>
 
 #include "analysis/records/input_error.h"
 #include "duty/number_text.h"
@@ -140,8 +141,8 @@ BranchRatings readBranch(const toml::table& table, const std::string& file, int 
          b.capacitorLossWPerKvar = r.number(n, k);
          if (b.capacitorLossWPerKvar < 0) r.fail(n, k, "must be 0 or more");
        }},
-      {"resistance_law",
-       [&](const toml::node& n, const std::string& k) { b.resistanceLaw = resistanceLaw(r, n, k); }},
+      {"resistance_law", [&](const toml::node& n,
+                             const std::string& k) { b.resistanceLaw = resistanceLaw(r, n, k); }},
   });
   for (const char* key : {"units_in_series", "units_in_parallel", "unit_kv", "unit_kvar"}) {
     r.require(key, b.line);
@@ -220,14 +221,11 @@ Ratings readRatings(std::string_view text, const std::string& file) {
        [&](const toml::node& n, const std::string& k) {
          ratings.standard = r.text(n, k);
          if (ratings.standard != kStandard) {
-           r.fail(n, k,
-                  "is \"" + ratings.standard + "\"; the checks follow \"" + kStandard + "\"");
+           r.fail(n, k, "is \"" + ratings.standard + "\"; the checks follow \"" + kStandard + "\"");
          }
        }},
-      {"limits",
-       [&](const toml::node& n, const std::string& k) {
-         readLimits(r.table(n, k), file, ratings.limits);
-       }},
+      {"limits", [&](const toml::node& n,
+                     const std::string& k) { readLimits(r.table(n, k), file, ratings.limits); }},
       {"branch",
        [&](const toml::node& n, const std::string& k) {
          const auto* a = n.as_array();
@@ -235,8 +233,8 @@ Ratings readRatings(std::string_view text, const std::string& file) {
            r.fail(n, k, "must be tables written [[branch]]");
          }
          for (const toml::node& t : *a) {
-           ratings.branches.push_back(readBranch(*t.as_table(), file,
-                                                 static_cast<int>(ratings.branches.size()) + 1));
+           ratings.branches.push_back(
+               readBranch(*t.as_table(), file, static_cast<int>(ratings.branches.size()) + 1));
          }
        }},
       {"envelope",
@@ -252,8 +250,8 @@ void checkRatingsForStudy(const Ratings& ratings, const std::string& file, int f
                           float FHZ, const std::string& dataFile) {
   const int given = static_cast<int>(ratings.branches.size());
   if (given != filterBranches) {
-    const int line = given > filterBranches ? ratings.branches[filterBranches].line
-                                            : ratings.lastLine;
+    const int line =
+        given > filterBranches ? ratings.branches[filterBranches].line : ratings.lastLine;
     throw InputError(file, line,
                      std::to_string(given) + " [[branch]] tables for the " +
                          std::to_string(filterBranches) + " filter branches of " + dataFile +

@@ -27,10 +27,10 @@ struct Limits {
 enum class ResistanceLaw { Constant, Sqrt, Linear };
 
 struct BranchRatings {
-  int unitsInSeries = 0;    // capacitor units in series per phase
-  int unitsInParallel = 0;  // units in parallel in each series group
-  double unitKv = 0;        // rated voltage of one unit, kV
-  double unitKvar = 0;      // rated power of one unit, kvar
+  int unitsInSeries = 0;     // capacitor units in series per phase
+  int unitsInParallel = 0;   // units in parallel in each series group
+  double unitKv = 0;         // rated voltage of one unit, kV
+  double unitKvar = 0;       // rated power of one unit, kvar
   double reactorRatedA = 0;  // rated rms current of the reactor; 0: not rated
   double capacitorLossWPerKvar = 0;
   ResistanceLaw resistanceLaw = ResistanceLaw::Constant;
@@ -47,9 +47,9 @@ struct Range {
 struct Envelope {
   std::optional<Range> capacitancePercent;
   std::optional<Range> inductancePercent;
-  std::optional<Range> frequencyHz;          // deviation from the study's FHZ
-  std::vector<double> shortCircuitMva;       // each replaces SCC
-  std::vector<double> busVoltagePu;          // each a case value
+  std::optional<Range> frequencyHz;     // deviation from the study's FHZ
+  std::vector<double> shortCircuitMva;  // each replaces SCC
+  std::vector<double> busVoltagePu;     // each a case value
   bool unitOut = false;
   bool branchOut = false;
   std::int64_t monteCarlo = 0;

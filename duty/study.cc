@@ -78,11 +78,11 @@ Study completeStudy(const StudyRecords& records, const std::string& file,
       korvant::writeBranchTable(results, study.table, study.load, study.network);
   if (bank.incompleteBranch != 0) {
     const int J = bank.incompleteBranch;
-    const int line = J - 1 < static_cast<int>(records.branchLines.size())
-                         ? records.branchLines[J - 1]
-                         : 0;
-    throw InputError(file, line,
-                     "branch " + std::to_string(J) + " needs two of C, L and N (korvant stops there)");
+    const int line =
+        J - 1 < static_cast<int>(records.branchLines.size()) ? records.branchLines[J - 1] : 0;
+    throw InputError(
+        file, line,
+        "branch " + std::to_string(J) + " needs two of C, L and N (korvant stops there)");
   }
   study.W1 = bank.W1;
   study.UF = korvant::phaseVoltage(study.network.UKV);
