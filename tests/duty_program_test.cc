@@ -9,10 +9,18 @@
 #include <filesystem>
 #include <iostream>
 
-#include "tests/duty_support.h"
+#include "tests/support/duty_run.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace duty {
 namespace {
+
+using namespace test_support;
+
+std::string example(const std::string& name) {
+  return readFile(std::string(KORVANT_EXAMPLES) + "/" + name);
+}
 
 // An element's rows of the HFS table with an order (harmonics and
 // fundamental): CORR and DUC.
@@ -35,8 +43,8 @@ std::vector<HfsRow> hfsRows(const std::string& results, int J) {
 class DutyProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    ScratchDir::write("plant13.dat", example("plant13.dat"));
-    ScratchDir::write("plant13.toml", example("plant13.toml"));
+    writeFile("plant13.dat", example("plant13.dat"));
+    writeFile("plant13.toml", example("plant13.toml"));
   }
   ScratchDir dir_;
 };
@@ -45,7 +53,7 @@ TEST_F(DutyProgram, UndampedBranchesAgreeWithTheHfsRowsOfKorvant) {
   const std::string results = korvantResults("plant13.dat");
   ASSERT_FALSE(results.empty());
   ASSERT_EQ(runDuty({"plant13.dat", "plant13.toml"}).status, kAllWithinLimits);
-  const auto duty = dutyValues(ScratchDir::read("plant13.duty.csv"));
+  const auto duty = dutyValues(readFile("plant13.duty.csv"));
   double worst = 0;
   for (int J = 1; J <= 3; ++J) {
     const std::vector<HfsRow> rows = hfsRows(results, J);
@@ -77,19 +85,19 @@ TEST_F(DutyProgram, Plant13ConsoleAndCsv) {
   const DutyRun run = runDuty({"plant13.dat", "plant13.toml", "-o", "duty.csv"});
   EXPECT_EQ(run.status, kAllWithinLimits);
   EXPECT_EQ(run.errors, "");
-  EXPECT_EQ(run.console, ScratchDir::read(DUTY_DATA "/plant13.console"));
-  EXPECT_EQ(ScratchDir::read("duty.csv"), ScratchDir::read(DUTY_DATA "/plant13.duty.csv"));
+  EXPECT_EQ(run.console, readFile(DUTY_DATA "/plant13.console"));
+  EXPECT_EQ(readFile("duty.csv"), readFile(DUTY_DATA "/plant13.duty.csv"));
 }
 
 TEST_F(DutyProgram, ACheckOverItsLimitEndsWithStatus3AndStillWritesTheTable) {
   std::string ratings = example("plant13.toml");
   const std::size_t first = ratings.find("unit_kv = 8.32");
   ratings.replace(first, 14, "unit_kv = 7.2");
-  ScratchDir::write("tight.toml", ratings);
+  writeFile("tight.toml", ratings);
   const DutyRun run = runDuty({"plant13.dat", "tight.toml"});
   EXPECT_EQ(run.status, kOverLimit);
   EXPECT_NE(run.console.find("Verdict: OVER"), std::string::npos);
-  const std::string csv = ScratchDir::read("plant13.duty.csv");
+  const std::string csv = readFile("plant13.duty.csv");
   EXPECT_NE(csv.find("nominal,1,capacitor_rms_voltage,8364.931,V,7200,116.1796,110,OVER"),
             std::string::npos)
       << csv;
@@ -166,7 +174,7 @@ TEST_P(DutyBadInput, IsRefusedAndNothingIsWritten) {
     ASSERT_NE(ratings.find(c.from), std::string::npos);
     ratings.replace(ratings.find(c.from), std::string(c.from).size(), c.to);
   }
-  ScratchDir::write("plant13.toml", ratings);
+  writeFile("plant13.toml", ratings);
   std::string data = example("plant13.dat");
   if (*c.dataFrom != '\0') {
     const std::size_t at = data.find(c.dataFrom);
@@ -177,7 +185,7 @@ TEST_P(DutyBadInput, IsRefusedAndNothingIsWritten) {
       data.replace(at, std::string(c.dataFrom).size(), c.dataTo);
     }
   }
-  ScratchDir::write("plant13.dat", data);
+  writeFile("plant13.dat", data);
   const DutyRun run = runDuty({"plant13.dat", "plant13.toml"});
   EXPECT_EQ(run.status, c.status);
   EXPECT_EQ(run.errors.substr(0, std::string(c.error).size()), c.error) << run.errors;
@@ -220,7 +228,7 @@ TEST_F(DutyProgram, UsageAndFileErrorsEndWithStatus1) {
     EXPECT_EQ(run.status, kUsageOrFileError) << c.error;
     EXPECT_EQ(run.errors.substr(0, std::string(c.error).size()), c.error);
   }
-  EXPECT_EQ(example("plant13.toml"), ScratchDir::read("plant13.toml"));
+  EXPECT_EQ(example("plant13.toml"), readFile("plant13.toml"));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// Running korvant-duty and korvant in-process in a scratch folder, and
-// reading the tables they write.
+// korvant-duty and korvant run in-process (call them inside a ScratchDir),
+// and the tables they write read back.
 
 #include <map>
 #include <sstream>
@@ -8,12 +8,10 @@
 #include <vector>
 
 #include "analysis/run/korvant.h"
-#include "analysis/run/scratch_dir.h"
 #include "duty/duty_command.h"
+#include "tests/support/files.h"
 
-namespace duty {
-
-using korvant::ScratchDir;
+namespace test_support {
 
 struct DutyRun {
   int status = -1;
@@ -23,23 +21,19 @@ struct DutyRun {
 inline DutyRun runDuty(const std::vector<std::string>& args) {
   std::ostringstream out, err;
   DutyRun run;
-  run.status = runDutyCommand(args, out, err);
+  run.status = duty::runDutyCommand(args, out, err);
   run.console = out.str();
   run.errors = err.str();
   return run;
 }
 
-inline std::string example(const std::string& name) {
-  return ScratchDir::read(std::string(KORVANT_EXAMPLES) + "/" + name);
-}
-
 // korvant's results file of `dataFile` (in the current folder), report
-// type 0.
+// type 0; "" when the run fails.
 inline std::string korvantResults(const std::string& dataFile) {
   std::istringstream answers(dataFile + "\nkorvant.res\nNUL\n0\n");
   std::ostringstream console, errors;
   if (korvant::runKorvant(answers, console, errors) != 0) return {};
-  return ScratchDir::read("korvant.res");
+  return readFile("korvant.res");
 }
 
 inline std::vector<std::string> splitFields(const std::string& line, char separator) {
@@ -69,4 +63,4 @@ inline std::map<std::string, double> dutyValues(const std::string& csv) {
   return values;
 }
 
-}  // namespace duty
+}  // namespace test_support
