@@ -1,11 +1,31 @@
 #include "analysis/run/file_dialogue.h"
 
+#include <algorithm>
+
 #include "analysis/records/fixed_input.h"
+#include "analysis/records/input_error.h"
 #include "analysis/records/layout.h"
 #include "analysis/records/record_writer.h"
+#include "analysis/run/run_error.h"
 
 namespace korvant {
 namespace {
+
+// A control byte in a name would reach the system cut or mangled (a NUL ends
+// the name there) and the closing report raw.
+FileName answeredName(Console& console, std::string_view awaited) {
+  FileName name = fileNameOf(console.answer(awaited));
+  const auto control = std::find_if(name.opened.begin(), name.opened.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7f;
+  });
+  if (control != name.opened.end()) {
+    throw RunError(std::string(awaited) + " \"" + shownBytes(name.opened, kFileNameWidth) +
+                   "\" holds the control byte " + shownBytes(std::string_view(&*control, 1)) +
+                   "; nothing was opened");
+  }
+  return name;
+}
 
 void writeOpeningMessage(Console& console, const ProgramName& program) {
   static const Layout programLine(R"(" ",A36," ",A36)");
@@ -26,7 +46,7 @@ void writeOpeningMessage(Console& console, const ProgramName& program) {
 FileName askDataName(Console& console, const ProgramName& program) {
   for (;;) {
     writeOpeningMessage(console, program);
-    FileName name = fileNameOf(console.answer("data file name"));
+    FileName name = answeredName(console, "data file name");
     if (!name.opened.empty()) return name;
   }
 }
@@ -37,7 +57,7 @@ FileName askResultsName(Console& console) {
   console.record(" EJEMPLO => A:SALIDA.TXT, O LA IMPRESORA => PRN, O LA");
   console.record(" PANTALLA => CON, O ARCHIVO NULO => NUL");
   console.record(" =>");
-  const FileName name = fileNameOf(console.answer("results file name"));
+  const FileName name = answeredName(console, "results file name");
   return name.opened.empty() ? fileNameOf("XX.TXT") : name;
 }
 
@@ -45,7 +65,7 @@ FileName askListingName(Console& console) {
   console.record("");
   console.record(" INDICAR EL SEGUNDO ARCHIVO DE SALIDA CAMINO Y DISKETTE");
   console.record(" =>");
-  const FileName name = fileNameOf(console.answer("data listing file name"));
+  const FileName name = answeredName(console, "data listing file name");
   return name.opened.empty() ? fileNameOf("NUL") : name;
 }
 
