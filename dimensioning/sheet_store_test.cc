@@ -35,7 +35,11 @@ TEST_F(DalmenoFileStore, ErrorsCarryTheirConsoleNames) {
   expectThrowMessage<Fault>([&] { store.read(missing); }, "Path not found");
   expectThrowMessage<Fault>([&] { store.write(dir.string(), "x"); }, "Path/File access error");
   expectThrowMessage<Fault>([&] { store.write(std::string("x\0y", 3), "x"); }, "Bad file name");
+#ifdef _WIN32  // which reports a name too long as one not found
+  expectThrowMessage<Fault>([&] { store.write(std::string(5000, 'n'), "x"); }, "Path not found");
+#else
   expectThrowMessage<Fault>([&] { store.write(std::string(5000, 'n'), "x"); }, "Bad file name");
+#endif
   if (fs::exists("/dev/full")) {
     expectThrowMessage<Fault>([&] { store.write("/dev/full", "x"); }, "Disk full");
   }

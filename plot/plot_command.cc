@@ -1,14 +1,11 @@
 #include "plot/plot_command.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <string_view>
 
 #include "plot/picture.h"
+#include "plot/platform.h"
 #include "plot/study.h"
 
 namespace plot {
@@ -51,16 +48,16 @@ int writeConsole(std::ostream& out, std::string_view text, std::ostream& err) {
 
 // Writes the picture whole; what stands in the way is said with its reason.
 bool writeFile(const std::string& path, std::string_view text, std::ostream& err) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = platform::createForWriting(path);
   bool ok = fd >= 0;
   while (ok && !text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
+    const long n = platform::writeSome(fd, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
     ok = n > 0;
     if (ok) text.remove_prefix(static_cast<std::size_t>(n));
   }
   const int reason = errno;
-  if (fd >= 0 && ::close(fd) != 0 && ok) {
+  if (fd >= 0 && platform::closeFile(fd) != 0 && ok) {
     ok = false;
   } else {
     errno = reason;
@@ -109,21 +106,19 @@ int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
   if (output.empty()) output = defaultOutputName(input);
   if (output == input) return wouldOverwrite(input, err);
 
-  const int fd = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = platform::openForReading(input);
   if (fd < 0) {
     err << "korvant-plot: cannot open " << input << ": " << std::strerror(errno) << "\n";
     return kExitFailure;
   }
   // Another name of the same file (./name, a link) is the same file.
-  struct stat in, existing;
-  if (::fstat(fd, &in) == 0 && ::stat(output.c_str(), &existing) == 0 &&
-      in.st_dev == existing.st_dev && in.st_ino == existing.st_ino) {
-    ::close(fd);
+  if (platform::isFileOn(output, fd)) {
+    platform::closeFile(fd);
     return wouldOverwrite(input, err);
   }
   Study study;
   const results::ReadOutcome read = readStudy(results::bytesOf(fd), input, &study);
-  ::close(fd);
+  platform::closeFile(fd);
   if (!read.ok()) {
     err << "korvant-plot: " << read.error << "\n";
     return read.status == results::ReadOutcome::Status::kReadFailed ? kExitFailure

@@ -1,6 +1,7 @@
 #include "analysis/run/file_name.h"
 
 #include "analysis/records/fixed_input.h"
+#include "analysis/run/platform.h"
 
 namespace korvant {
 namespace {
@@ -23,7 +24,7 @@ FileName fileNameOf(std::string_view answer) {
 }
 
 Device deviceNamed(std::string_view opened) {
-  const std::string_view base = opened.substr(0, opened.rfind('.'));
+  const std::string base = platform::deviceSpelling(opened);
   if (base == "PRN") return Device::kPrinter;
   if (base == "CON") return Device::kConsole;
   if (base == "NUL") return Device::kNull;

@@ -24,9 +24,11 @@ struct FileName {
 // The name of an answer line: its first 36 columns.
 FileName fileNameOf(std::string_view answer);
 
-// An output name designates a device when the part before its last dot (the
-// whole name when it has none) is PRN, CON or NUL in capitals, so PRN.TXT is
-// the printer too; "dir/CON" is a disk file in dir.
+// An output name designates a device when the part of it that the system
+// reads as a device name (platform::deviceSpelling) is PRN, CON or NUL. On
+// Linux that is the part before its last dot in capitals, so PRN.TXT is the
+// printer too and "dir/CON" a disk file in dir; on Windows every spelling
+// that the system takes for the device.
 Device deviceNamed(std::string_view opened);
 
 }  // namespace korvant

@@ -18,26 +18,37 @@ TEST(FileName, StoredIn36ColumnsOpenedWithoutTheBlanksAround) {
   EXPECT_EQ(fileNameOf("  NUL  ").device, Device::kNull);
 }
 
-TEST(FileName, DevicesByThePartBeforeTheLastDot) {
+// Linux: the part before the last dot, in capitals. Windows: every spelling
+// that the system itself takes for the device.
+TEST(FileName, DevicesAsTheSystemSpellsThem) {
   struct Case {
     const char* name;
-    Device device;
+    Device onLinux;
+    Device onWindows;
   };
   for (const Case& c : {
-           Case{"PRN", Device::kPrinter},
-           Case{"PRN.TXT", Device::kPrinter},
-           Case{"  CON                ", Device::kConsole},
-           Case{"CON.", Device::kConsole},
-           Case{"NUL.LST", Device::kNull},
-           Case{"NUL.A.B", Device::kNone},
-           Case{"con", Device::kNone},
-           Case{"Prn.txt", Device::kNone},
-           Case{"dir/CON", Device::kNone},
-           Case{".CON", Device::kNone},
-           Case{"XX.TXT", Device::kNone},
-           Case{"PRNX", Device::kNone},
+           Case{"PRN", Device::kPrinter, Device::kPrinter},
+           Case{"PRN.TXT", Device::kPrinter, Device::kPrinter},
+           Case{"  CON                ", Device::kConsole, Device::kConsole},
+           Case{"CON.", Device::kConsole, Device::kConsole},
+           Case{"NUL.LST", Device::kNull, Device::kNull},
+           Case{"NUL.A.B", Device::kNone, Device::kNull},
+           Case{"con", Device::kNone, Device::kConsole},
+           Case{"Prn.txt", Device::kNone, Device::kPrinter},
+           Case{"dir/CON", Device::kNone, Device::kConsole},
+           Case{"C:\\dir\\nul.res", Device::kNone, Device::kNull},
+           Case{"CON  .TXT", Device::kNone, Device::kConsole},
+           Case{"PRN:", Device::kNone, Device::kPrinter},
+           Case{".CON", Device::kNone, Device::kNone},
+           Case{"XX.TXT", Device::kNone, Device::kNone},
+           Case{"PRNX", Device::kNone, Device::kNone},
+           Case{"CONSOLE.TXT", Device::kNone, Device::kNone},
        }) {
-    EXPECT_EQ(fileNameOf(c.name).device, c.device) << c.name;
+#ifdef _WIN32
+    EXPECT_EQ(fileNameOf(c.name).device, c.onWindows) << c.name;
+#else
+    EXPECT_EQ(fileNameOf(c.name).device, c.onLinux) << c.name;
+#endif
   }
 }
 

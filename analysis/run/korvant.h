@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "analysis/run/platform.h"
+
 namespace korvant {
 
 struct KorvantOptions {
   // The printer behind the device name PRN: the first of these that opens
   // for writing.
-  std::vector<std::string> printerDevices = {"/dev/usb/lp0", "/dev/lp0"};
+  std::vector<std::string> printerDevices = platform::printerDevices();
   // The descriptor behind `console_out`, when there is one: an output that
   // names the file it is redirected to is refused.
   int consoleOutputFd = -1;

@@ -1,11 +1,10 @@
 // korvant: harmonic filter analysis of one study per run.
 
-#include <unistd.h>
-
 #include <iostream>
 #include <string_view>
 
 #include "analysis/run/korvant.h"
+#include "analysis/run/platform.h"
 
 namespace {
 
@@ -26,6 +25,7 @@ constexpr std::string_view kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  korvant::platform::writeConsoleBytesAsGiven();
   bool otherArguments = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
@@ -43,6 +43,6 @@ int main(int argc, char** argv) {
     std::cerr << "korvant: takes no arguments; it asks for its files on the console\n";
   }
   korvant::KorvantOptions options;
-  options.consoleOutputFd = STDOUT_FILENO;
+  options.consoleOutputFd = korvant::platform::consoleOutputFd();
   return korvant::runKorvant(std::cin, std::cout, std::cerr, options);
 }

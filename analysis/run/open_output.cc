@@ -1,13 +1,11 @@
 #include "analysis/run/open_output.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "analysis/run/console_file.h"
+#include "analysis/run/platform.h"
 #include "analysis/run/run_error.h"
 #include "analysis/run/stdio_file.h"
 
@@ -18,25 +16,11 @@ std::string described(std::string_view role, const std::string& name) {
   return std::string(role) + " \"" + name + "\"";
 }
 
-// A printer is a device that already exists: opening one never creates a
-// file (as root, fopen("w") would leave a plain file in /dev).
-std::FILE* openExisting(const std::string& device) {
-  const int fd = ::open(device.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  std::FILE* file = ::fdopen(fd, "w");
-  if (file == nullptr) {
-    const int saved = errno;
-    ::close(fd);
-    errno = saved;
-  }
-  return file;
-}
-
 std::shared_ptr<OutputFile> openPrinter(const std::string& description,
                                         const std::vector<std::string>& devices) {
   std::string reasons;
   for (const std::string& device : devices) {
-    if (std::FILE* file = openExisting(device)) {
+    if (std::FILE* file = platform::openDevice(device)) {
       return std::make_shared<StdioFile>(file, description + " (printer " + device + ")",
                                          StdioFile::Form::kPrinted);
     }
@@ -49,13 +33,8 @@ std::shared_ptr<OutputFile> openPrinter(const std::string& description,
 // Opened without emptying: what the file held goes only once every output
 // has opened (OutputFile::begin).
 std::shared_ptr<OutputFile> openDiskFile(const std::string& name, const std::string& description) {
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
-  std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "w");
-  if (file == nullptr) {
-    const int saved = errno;
-    if (fd >= 0) ::close(fd);
-    throw RunError("cannot open " + description + ": " + std::strerror(saved));
-  }
+  std::FILE* file = platform::openDiskOutput(name);
+  if (file == nullptr) throw RunError("cannot open " + description + ": " + std::strerror(errno));
   return std::make_shared<StdioFile>(file, description, StdioFile::Form::kStored);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -50,9 +52,11 @@ TEST_F(OpenOutput, DiskFileStoresEveryRecordWholeAndIsEmptiedOnlyAtItsBegin) {
   EXPECT_EQ(readFile("res.txt"), "");
   writeBanner(*open("  res.txt  "));
   EXPECT_EQ(readFile("res.txt"), "1\n * FRAME\n\n");
+#ifndef _WIN32  // where every spelling of CON is the console
   std::filesystem::create_directory("dir");
   writeBanner(*open("dir/CON"));
   EXPECT_EQ(readFile("dir/CON"), "1\n * FRAME\n\n");
+#endif
 }
 
 TEST_F(OpenOutput, Devices) {
@@ -67,13 +71,19 @@ TEST_F(OpenOutput, Devices) {
 }
 
 TEST_F(OpenOutput, FailuresNameTheOperationAndTheFile) {
+  // Windows refuses to open a folder for writing as it refuses any access.
+#ifdef _WIN32
+  const std::string isFolder = std::strerror(EACCES);
+#else
+  const std::string isFolder = std::strerror(EISDIR);
+#endif
   EXPECT_EQ(error("no/such/res.txt"),
             "cannot open results file \"no/such/res.txt\": No such file or directory");
   std::filesystem::create_directory("folder");
-  EXPECT_EQ(error("folder"), "cannot open results file \"folder\": Is a directory");
+  EXPECT_EQ(error("folder"), "cannot open results file \"folder\": " + isFolder);
   EXPECT_EQ(error("PRN.LST", {"no/lp0", "folder"}),
-            "cannot open results file \"PRN.LST\"; no/lp0: No such file or directory; "
-            "folder: Is a directory");
+            "cannot open results file \"PRN.LST\"; no/lp0: No such file or directory; folder: " +
+                isFolder);
   EXPECT_EQ(error("PRN", {}), "cannot open results file \"PRN\"; no printer device is configured");
   if (std::filesystem::exists("/dev/full")) {
     EXPECT_EQ(error("/dev/full"),

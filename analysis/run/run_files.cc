@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "analysis/run/open_output.h"
+#include "analysis/run/platform.h"
 #include "analysis/run/run_error.h"
 #include "analysis/run/same_file.h"
 
@@ -29,7 +30,7 @@ std::ifstream openDataFile(const std::string& name) {
 
 // An output that is the file behind the console would mix two writers in it.
 void refuseConsoleFile(const FileName& output, std::string_view role, int consoleOutputFd) {
-  if (output.onDisk() && isRegularFileOn(output.opened, consoleOutputFd)) {
+  if (output.onDisk() && platform::isRegularFileOn(output.opened, consoleOutputFd)) {
     throw RunError(std::string(role) + " " + quoted(output.opened) +
                    " is the file that the console output goes to; nothing was written");
   }

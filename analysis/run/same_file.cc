@@ -1,7 +1,5 @@
 #include "analysis/run/same_file.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <system_error>
 
@@ -37,14 +35,6 @@ bool sameDiskFile(const std::string& a, const std::string& b) {
   if (aExists && bExists) return fs::equivalent(a, b, error);
   if (aExists || bExists) return false;
   return createdPath(a) == createdPath(b);
-}
-
-bool isRegularFileOn(const std::string& name, int fd) {
-  struct stat open {};
-  struct stat named {};
-  if (fd < 0 || ::fstat(fd, &open) != 0 || !S_ISREG(open.st_mode)) return false;
-  if (::stat(name.c_str(), &named) != 0) return false;
-  return named.st_dev == open.st_dev && named.st_ino == open.st_ino;
 }
 
 }  // namespace korvant

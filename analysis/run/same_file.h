@@ -11,8 +11,4 @@ namespace korvant {
 
 bool sameDiskFile(const std::string& a, const std::string& b);
 
-// Whether `name` designates the regular file open on the descriptor `fd`
-// (the file that the console output goes to, when it is redirected to one).
-bool isRegularFileOn(const std::string& name, int fd);
-
 }  // namespace korvant

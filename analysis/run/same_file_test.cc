@@ -15,6 +15,7 @@ using test_support::ScratchDir;
 using test_support::writeFile;
 
 TEST(SameFile, ExistingFilesByIdentity) {
+  if (!test_support::symlinksWork()) GTEST_SKIP() << test_support::kNoSymlinks;
   ScratchDir dir;
   std::filesystem::create_directory("sub");
   writeFile("study.dat", "x\n");
@@ -32,6 +33,7 @@ TEST(SameFile, ExistingFilesByIdentity) {
 }
 
 TEST(SameFile, FilesStillToBeCreatedByResolvedPath) {
+  if (!test_support::symlinksWork()) GTEST_SKIP() << test_support::kNoSymlinks;
   ScratchDir dir;
   std::filesystem::create_directory("sub");
   std::filesystem::create_directory_symlink("sub", "alias");

@@ -1,13 +1,11 @@
 #include "analysis/run/stdio_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
 #include "analysis/run/carriage_control.h"
+#include "analysis/run/platform.h"
 #include "analysis/run/run_error.h"
 
 namespace korvant {
@@ -37,11 +35,7 @@ StdioFile::~StdioFile() {
 
 void StdioFile::begin() {
   if (form_ != Form::kStored || file_ == nullptr) return;
-  struct stat status {};
-  const int fd = ::fileno(file_);
-  // A FIFO or a device has nothing to drop.
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return;
-  if (::ftruncate(fd, 0) != 0) fail("empty");
+  if (!platform::emptyRegularFile(file_)) fail("empty");
 }
 
 void StdioFile::record(std::string_view text) {

@@ -30,4 +30,19 @@ inline void writeFile(const std::filesystem::path& path, const std::string& text
   EXPECT_TRUE(out.flush()) << path;
 }
 
+// Whether the system lets a test make symbolic links: Wine, which runs the
+// Windows build's tests, does not. A test that needs them skips itself:
+//   if (!test_support::symlinksWork()) GTEST_SKIP() << kNoSymlinks;
+inline bool symlinksWork() {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path link = fs::temp_directory_path(error) / "korvant-symlink-probe";
+  fs::remove(link, error);
+  fs::create_symlink("korvant-symlink-target", link, error);
+  const bool made = !error;
+  fs::remove(link, error);
+  return made;
+}
+inline constexpr const char* kNoSymlinks = "symbolic links: this system cannot make them (Wine)";
+
 }  // namespace test_support

@@ -1,8 +1,12 @@
 #pragma once
-// Running a built program, or any other, through the shell.
+// Running a built program, or any other, through the shell. The Windows
+// build compiles these too, but its tests find no programs to run: the
+// commands are written for a POSIX shell.
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,25 +16,41 @@
 
 namespace test_support {
 
+// The exit status of what std::system or pclose returned; -1 when the
+// command did not exit normally.
+inline int exitStatus(int status) {
+#ifdef _WIN32
+  return status;
+#else
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+}
+
 // The exit status of a shell command; -1 when it did not exit normally.
 inline int shellStatus(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return exitStatus(std::system(command.c_str()));
 }
 
 // Runs a shell command; returns its standard output and sets *status to its
 // exit status (-1 when it did not exit normally).
 inline std::string shellOutput(const std::string& command, int* status) {
   std::string out;
+#ifdef _WIN32
+  FILE* pipe = _popen(command.c_str(), "r");
+#else
   FILE* pipe = popen(command.c_str(), "r");
+#endif
   if (!pipe) {
     *status = -1;
     return out;
   }
   char buffer[4096];
   for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  const int s = pclose(pipe);
-  *status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+#ifdef _WIN32
+  *status = exitStatus(_pclose(pipe));
+#else
+  *status = exitStatus(pclose(pipe));
+#endif
   return out;
 }
 
@@ -43,13 +63,19 @@ inline std::string quoted(const std::string& s) {
 
 // The program's path when one of `names` is found on the PATH, else "".
 inline std::string findProgram(std::initializer_list<const char*> names) {
+#ifdef _WIN32
+  (void)names;
+  return {};
+#endif
   const char* path = std::getenv("PATH");
   if (!path) return {};
   for (const char* name : names) {
     std::stringstream dirs(path);
     for (std::string dir; std::getline(dirs, dir, ':');) {
       const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+#ifndef _WIN32
       if (access(candidate.c_str(), X_OK) == 0) return candidate;
+#endif
     }
   }
   return {};

@@ -1,0 +1,50 @@
+#pragma once
+// What the run needs of the operating system, in one place: how an output
+// name spells a device, opening outputs and devices, emptying a file, the
+// identity of the file behind the console, the console's byte stream. Linux
+// and Windows differ only here.
+//
+// Every file is opened in binary mode: a disk output holds exactly the bytes
+// of its records, one "\n" after each, on both systems.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvant::platform {
+
+// The printer devices behind PRN, tried in turn: the parallel ports on
+// Linux; on Windows the system's own PRN.
+std::vector<std::string> printerDevices();
+
+// The part of an output name that is compared with the device names PRN, CON
+// and NUL. Linux: the name before its last dot, as written. Windows, where
+// every spelling of a device name is the device: the last part of the path
+// before its first dot, without trailing blanks or a final colon, in capitals.
+std::string deviceSpelling(std::string_view name);
+
+// Opens an existing device for writing; never creates a file. nullptr with
+// errno set when it cannot.
+std::FILE* openDevice(const std::string& device);
+
+// Opens a disk output for writing, created when missing but not emptied.
+// nullptr with errno set when it cannot.
+std::FILE* openDiskOutput(const std::string& name);
+
+// Empties a regular file open for writing; a FIFO or a device has nothing to
+// drop. false with errno set when it cannot.
+bool emptyRegularFile(std::FILE* file);
+
+// Whether `name` designates the regular file open on the descriptor `fd`
+// (the file that the console output goes to, when it is redirected to one).
+bool isRegularFileOn(const std::string& name, int fd);
+
+// The descriptor of the standard output, which carries the console text.
+int consoleOutputFd();
+
+// Standard output passes its bytes as written, so that the console text of a
+// run is the same on both systems (Windows would write "\n" as CR LF).
+void writeConsoleBytesAsGiven();
+
+}  // namespace korvant::platform

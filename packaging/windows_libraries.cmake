@@ -1,0 +1,31 @@
+# Libraries of the Windows cross-build, which Debian ships built for Linux
+# only: GoogleTest is built here from Debian's source package (googletest),
+# toml++ is used header-only from Debian's headers. Included by the top-level
+# CMakeLists.txt when the toolchain is packaging/mingw-w64.cmake.
+
+# toml++: a config of our own in the redirects folder, which find_package()
+# reads first, so that duty/ finds it as on Linux.
+set(KORVANT_TOMLPLUSPLUS_INCLUDE /usr/include CACHE PATH "The folder holding toml++/")
+if(EXISTS ${KORVANT_TOMLPLUSPLUS_INCLUDE}/toml++/toml.h)
+  # Only toml++ is put on the include path, not the rest of /usr/include.
+  set(toml_include ${CMAKE_BINARY_DIR}/windows-include)
+  file(MAKE_DIRECTORY ${toml_include})
+  file(CREATE_LINK ${KORVANT_TOMLPLUSPLUS_INCLUDE}/toml++ ${toml_include}/toml++ SYMBOLIC)
+  file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/tomlplusplus-config.cmake
+       "if(NOT TARGET tomlplusplus::tomlplusplus)\n"
+       "  add_library(tomlplusplus::tomlplusplus INTERFACE IMPORTED)\n"
+       "  set_target_properties(tomlplusplus::tomlplusplus PROPERTIES\n"
+       "    INTERFACE_INCLUDE_DIRECTORIES ${toml_include}\n"
+       "    INTERFACE_COMPILE_DEFINITIONS TOML_HEADER_ONLY=1)\n"
+       "endif()\n")
+endif()
+
+# GoogleTest, when the tests are on.
+set(KORVANT_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH
+    "GoogleTest's sources, built for the Windows tests")
+if(KORVANT_TESTS AND EXISTS ${KORVANT_GOOGLETEST_SOURCE}/CMakeLists.txt)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${KORVANT_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  set(GTest_FOUND TRUE)
+endif()
