@@ -9,8 +9,10 @@
 
 #include "plot/figures.h"
 #include "plot/picture.h"
-#include "plot/test_tools.h"
 #include "results/results_file.h"
+#include "tests/support/files.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
 
 namespace plot {
 namespace {
@@ -36,19 +38,21 @@ TEST(KorvantResults, EveryExampleStudyIsReadWhole) {
     if (e.path().extension() == ".answers") studies.push_back(e.path());
   }
   ASSERT_FALSE(studies.empty()) << "no examples in " EXAMPLES_DIR;
-  const std::string xmllint = test::findProgram({"xmllint"});
+  const std::string xmllint = test_support::findProgram({"xmllint"});
 
   for (const fs::path& answers : studies) {
     SCOPED_TRACE(answers.filename().string());
     // The answers: data file, results file, listing file, report type.
     const std::vector<std::string> a = lines(answers.string());
     ASSERT_GE(a.size(), 4u);
-    const std::string dir = test::makeTempDir();
+    test_support::ScratchDir scratch;
+    const std::string dir = scratch.path().string();
     fs::copy_file(answers.parent_path() / trimmed(a[0]), dir + "/" + trimmed(a[0]));
     int status;
-    test::run("cd " + test::quoted(dir) + " && " + test::quoted(KORVANT_PROGRAM) + " < " +
-                  test::quoted(answers.string()) + " > /dev/null 2>&1",
-              &status);
+    test_support::shellOutput("cd " + test_support::quoted(dir) + " && " +
+                                  test_support::quoted(KORVANT_PROGRAM) + " < " +
+                                  test_support::quoted(answers.string()) + " > /dev/null 2>&1",
+                              &status);
     ASSERT_EQ(status, 0);
 
     const std::string resultsPath = dir + "/" + trimmed(a[1]);
@@ -87,11 +91,11 @@ TEST(KorvantResults, EveryExampleStudyIsReadWhole) {
     EXPECT_EQ(injectedOrders(f).size(), d.harmonics.size());
 
     if (!xmllint.empty()) {
-      test::writeFile(dir + "/study.svg", drawPicture(f, resultsPath));
-      test::run(xmllint + " --noout " + test::quoted(dir + "/study.svg"), &status);
+      test_support::writeFile(dir + "/study.svg", drawPicture(f, resultsPath));
+      test_support::shellOutput(xmllint + " --noout " + test_support::quoted(dir + "/study.svg"),
+                                &status);
       EXPECT_EQ(status, 0);
     }
-    std::system(("rm -rf " + test::quoted(dir)).c_str());
   }
 }
 

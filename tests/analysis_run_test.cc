@@ -7,10 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "tests/analysis_study.h"
+#include "tests/support/files.h"
+#include "tests/support/korvant_run.h"
 
 namespace korvant {
 namespace {
+
+using test_support::runStudy;
+using test_support::StudyRun;
+
+// An expected file of data/analysis/.
+std::string expected(const std::string& name) {
+  return test_support::expectedFile(std::string(KORVANT_ANALYSIS_DATA) + "/" + name);
+}
 
 struct Case {
   const char* name;
@@ -89,9 +98,10 @@ std::string firstLines(const std::vector<std::string>& lines, std::size_t n) {
   return text;
 }
 
-// A data file that ends where a record would begin ends the run normally,
-// with the tables of the sections before it: the outputs are the first
-// lines of those of the complete study.
+// Every place where a data file may end: where a record would begin, the run
+// ends normally with the tables of the sections before it, the outputs being
+// the first lines of those of the complete study. Comment lines there change
+// nothing; before the notes they may stand around the heading record.
 TEST(AnalysisRun, DataFileEndingBeforeEachSection) {
   const auto data = linesOf(expected("part_examples.dat"));
   const auto results = linesOf(expected("part_examples.res"));
@@ -100,29 +110,81 @@ TEST(AnalysisRun, DataFileEndingBeforeEachSection) {
   struct End {
     const char* before;
     std::size_t dataLines, resultsLines, listingLines;
-  } ends[] = {
-      {"the heading record", 0, 0, 0},
-      {"the note lines", 1, 0, 0},
-      {"the first branch record", 4, 2, 0},
-      {"the third branch record", 7, 2, 2},
-      {"the load record", 9, 2, 4},
-      {"the network record", 11, 2, 5},
-      {"the frequency-scan record", 13, 9, 6},
-      {"the first harmonic record", 15, 14, 7},
-      {"the list's terminator", 19, 14, 7},
+    const char* head = "";  // in front of the first lines
+    const char* tail = "";  // behind them
+  };
+  const End ends[] = {
+      {.before = "the heading record", .dataLines = 0, .resultsLines = 0, .listingLines = 0},
+      {.before = "the heading record, comment lines only",
+       .dataLines = 0,
+       .resultsLines = 0,
+       .listingLines = 0,
+       .tail = "* comment lines only\nC no heading\n"},
+      {.before = "the note lines", .dataLines = 1, .resultsLines = 0, .listingLines = 0},
+      {.before = "the note lines, comment lines around the heading",
+       .dataLines = 1,
+       .resultsLines = 0,
+       .listingLines = 0,
+       .head = "* comentario\n",
+       .tail = "* tail\n"},
+      {.before = "the first branch record", .dataLines = 4, .resultsLines = 2, .listingLines = 0},
+      {.before = "the first branch record, then a comment",
+       .dataLines = 4,
+       .resultsLines = 2,
+       .listingLines = 0,
+       .tail = "* fin\n"},
+      {.before = "the third branch record", .dataLines = 7, .resultsLines = 2, .listingLines = 2},
+      {.before = "the third branch record, then a comment",
+       .dataLines = 7,
+       .resultsLines = 2,
+       .listingLines = 2,
+       .tail = "* fin\n"},
+      {.before = "the load record", .dataLines = 9, .resultsLines = 2, .listingLines = 4},
+      {.before = "the load record, then a comment",
+       .dataLines = 9,
+       .resultsLines = 2,
+       .listingLines = 4,
+       .tail = "* fin\n"},
+      {.before = "the network record", .dataLines = 11, .resultsLines = 2, .listingLines = 5},
+      {.before = "the network record, then a comment",
+       .dataLines = 11,
+       .resultsLines = 2,
+       .listingLines = 5,
+       .tail = "* fin\n"},
+      {.before = "the frequency-scan record",
+       .dataLines = 13,
+       .resultsLines = 9,
+       .listingLines = 6},
+      {.before = "the frequency-scan record, then a comment",
+       .dataLines = 13,
+       .resultsLines = 9,
+       .listingLines = 6,
+       .tail = "* fin\n"},
+      {.before = "the first harmonic record",
+       .dataLines = 15,
+       .resultsLines = 14,
+       .listingLines = 7},
+      {.before = "the first harmonic record, then a comment",
+       .dataLines = 15,
+       .resultsLines = 14,
+       .listingLines = 7,
+       .tail = "* fin\n"},
+      {.before = "the list's terminator", .dataLines = 19, .resultsLines = 14, .listingLines = 7},
+      {.before = "the list's terminator, then a comment",
+       .dataLines = 19,
+       .resultsLines = 14,
+       .listingLines = 7,
+       .tail = "* fin\n"},
   };
   for (const End& end : ends) {
     SCOPED_TRACE(end.before);
-    const StudyRun run = runStudy(firstLines(data, end.dataLines));
+    const StudyRun run = runStudy(end.head + firstLines(data, end.dataLines) + end.tail);
     EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
     EXPECT_EQ(run.results, firstLines(results, end.resultsLines));
     EXPECT_EQ(run.listing, firstLines(listing, end.listingLines));
     EXPECT_EQ(run.console, expected("normal_end.console"));
   }
-  const StudyRun comments = runStudy("* comment lines only\nC no heading\n");
-  EXPECT_EQ(comments.results, "");
-  EXPECT_EQ(comments.listing, "");
-  EXPECT_EQ(comments.console, expected("normal_end.console"));
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include <sstream>
 
 #include "analysis/run/run_error.h"
+#include "tests/support/expect_throw.h"
 
 namespace korvant {
 namespace {
+
+using test_support::expectThrowMessage;
 
 const ProgramName kProgram{"KORVANT" + std::string(29, ' '), std::string(36, ' ')};
 
@@ -69,13 +72,9 @@ TEST(FileDialogue, EndOfConsoleInputEndsTheDialogue) {
     std::istringstream in(c.answers);
     std::ostringstream out;
     Console console(in, out);
-    try {
-      askFiles(console, kProgram);
-      ADD_FAILURE() << c.answers;
-    } catch (const RunError& error) {
-      EXPECT_EQ(std::string(error.what()),
-                std::string("end of console input while waiting for the ") + c.awaited);
-    }
+    expectThrowMessage<RunError>(
+        [&] { askFiles(console, kProgram); },
+        std::string("end of console input while waiting for the ") + c.awaited);
   }
 }
 
