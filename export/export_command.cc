@@ -17,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kUsageLine = "usage: korvant-export RESULTS... [-o BOOK.xlsx] [--csv DIR]\n";
 constexpr const char* kUsage =
     "usage: korvant-export RESULTS... [-o BOOK.xlsx] [--csv DIR]\n"
     "\n"
@@ -54,7 +55,7 @@ struct Plan {
 };
 
 int usageError(std::ostream& err, const std::string& message) {
-  err << "korvant-export: " << message << "\n" << kUsage;
+  err << "korvant-export: " << message << "\n" << kUsageLine;
   return kExitFailure;
 }
 

@@ -3,6 +3,8 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "export/number_text.h"
 
@@ -167,10 +169,20 @@ bool WorkbookTables::close(std::string* error) {
       for (Sheet& sheet : t.sheets) setWidths(sheet);
     }
     setWidths(notes_);
+    errno = 0;
     const lxw_error closed = workbook_close(book_);
+    const int systemError = errno;
     book_ = nullptr;
     // A failed row leaves a workbook without it: that is a failed write too.
-    if (firstError_ == 0) firstError_ = closed;
+    if (firstError_ == 0 && closed != LXW_NO_ERROR) {
+      firstError_ = closed;
+      // The system's reason (no space left, no such folder) says more than
+      // the library's.
+      if (systemError != 0) {
+        *error = "cannot write " + name_ + ": " + std::strerror(systemError);
+        return false;
+      }
+    }
   }
   if (firstError_ == 0) return true;
   *error = "cannot write " + name_ + ": " + lxw_strerror(static_cast<lxw_error>(firstError_));
