@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "analysis/run/console_file.h"
-#include "analysis/run/file_name.h"
 #include "analysis/run/run_error.h"
 #include "analysis/run/stdio_file.h"
 
@@ -55,12 +54,11 @@ std::shared_ptr<OutputFile> openDiskFile(const std::string& name, const std::str
 
 }  // namespace
 
-std::shared_ptr<OutputFile> openOutput(std::string_view stored, std::string_view role,
+std::shared_ptr<OutputFile> openOutput(const FileName& name, std::string_view role,
                                        Console& console,
                                        const std::vector<std::string>& printerDevices) {
-  const std::string name = openingName(stored);
-  const std::string description = described(role, name);
-  switch (deviceNamed(name)) {
+  const std::string description = described(role, name.opened);
+  switch (name.device) {
     case Device::kNull:
       return std::make_shared<NullFile>();
     case Device::kConsole:
@@ -70,7 +68,7 @@ std::shared_ptr<OutputFile> openOutput(std::string_view stored, std::string_view
     case Device::kNone:
       break;
   }
-  return openDiskFile(name, description);
+  return openDiskFile(name.opened, description);
 }
 
 }  // namespace korvant

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "analysis/run/console.h"
+#include "analysis/run/file_name.h"
 #include "analysis/run/output_file.h"
 
 namespace korvant {
 
 // `role` names the output in error reports ("results file"). The printer is
 // the first of `printerDevices` that opens for writing. Throws RunError.
-std::shared_ptr<OutputFile> openOutput(std::string_view stored, std::string_view role,
+std::shared_ptr<OutputFile> openOutput(const FileName& name, std::string_view role,
                                        Console& console,
                                        const std::vector<std::string>& printerDevices);
 

@@ -21,7 +21,7 @@ class OpenOutput : public ::testing::Test {
  protected:
   std::shared_ptr<OutputFile> open(const std::string& name,
                                    const std::vector<std::string>& printers = {}) {
-    return openOutput(name, "results file", console_, printers);
+    return openOutput(fileNameOf(name), "results file", console_, printers);
   }
   void writeBanner(OutputFile& file) {
     file.record("1");
