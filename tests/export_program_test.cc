@@ -169,8 +169,9 @@ TEST(ExportProgram, BadInputAndFailedWrites) {
       {"-o with two inputs", "cp a.res b.res", "a.res b.res -o x.xlsx", 1,
        "korvant-export: -o names the workbook of one results file only"},
       {"no input", "", "", 1, "korvant-export: no results file named"},
-      {"the highest status of several", "printf 'hola\\n' > notes.txt", "missing.res notes.txt a.res",
-       2, "korvant-export: cannot open missing.res: No such file or directory", "a.res", "a.xlsx"},
+      {"the highest status of several", "printf 'hola\\n' > notes.txt",
+       "missing.res notes.txt a.res", 2,
+       "korvant-export: cannot open missing.res: No such file or directory", "a.res", "a.xlsx"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -183,8 +184,9 @@ TEST(ExportProgram, BadInputAndFailedWrites) {
     EXPECT_EQ(shellStatus(kExport + " " + c.args + " > out.txt 2> err.txt"), c.status);
     const std::string errors = readFile("err.txt");
     const std::size_t ours = errors.find("korvant-export: ");
-    EXPECT_EQ(ours == std::string::npos ? errors : errors.substr(ours, errors.find('\n', ours) - ours),
-              c.errors);
+    EXPECT_EQ(
+        ours == std::string::npos ? errors : errors.substr(ours, errors.find('\n', ours) - ours),
+        c.errors);
     EXPECT_EQ(readFile("out.txt"), "");
     EXPECT_EQ(readFile(c.unchanged), before);
     if (!c.written.empty()) {

@@ -7,6 +7,16 @@
 namespace korvant {
 namespace {
 
+FileName answeredName(Console& console, std::string_view awaited, std::ostream& notes) {
+  const std::string answer = console.answer(awaited);
+  FileName name = fileNameOf(answer);
+  if (cutByTheDialogue(answer)) {
+    notes << "korvant: the " << awaited << " is cut to " << kFileNameWidth << " characters: \""
+          << name.opened << "\" is used\n";
+  }
+  return name;
+}
+
 void writeOpeningMessage(Console& console, const ProgramName& program) {
   static const Layout programLine(R"(" ",A36," ",A36)");
   static const Layout rule(R"(" ",61"-")");
@@ -23,29 +33,29 @@ void writeOpeningMessage(Console& console, const ProgramName& program) {
 
 // A blank name gives nothing to read, so the whole opening message is shown
 // again until a name comes.
-FileName askDataName(Console& console, const ProgramName& program) {
+FileName askDataName(Console& console, const ProgramName& program, std::ostream& notes) {
   for (;;) {
     writeOpeningMessage(console, program);
-    FileName name = fileNameOf(console.answer("data file name"));
+    FileName name = answeredName(console, "data file name", notes);
     if (!name.opened.empty()) return name;
   }
 }
 
-FileName askResultsName(Console& console) {
+FileName askResultsName(Console& console, std::ostream& notes) {
   console.record("");
   console.record(" INDICAR EL ARCHIVO DE SALIDA CAMINO Y DISKETTE");
   console.record(" EJEMPLO => A:SALIDA.TXT, O LA IMPRESORA => PRN, O LA");
   console.record(" PANTALLA => CON, O ARCHIVO NULO => NUL");
   console.record(" =>");
-  const FileName name = fileNameOf(console.answer("results file name"));
+  const FileName name = answeredName(console, "results file name", notes);
   return name.opened.empty() ? fileNameOf("XX.TXT") : name;
 }
 
-FileName askListingName(Console& console) {
+FileName askListingName(Console& console, std::ostream& notes) {
   console.record("");
   console.record(" INDICAR EL SEGUNDO ARCHIVO DE SALIDA CAMINO Y DISKETTE");
   console.record(" =>");
-  const FileName name = fileNameOf(console.answer("data listing file name"));
+  const FileName name = answeredName(console, "data listing file name", notes);
   return name.opened.empty() ? fileNameOf("NUL") : name;
 }
 
@@ -67,11 +77,11 @@ std::optional<int> reportTypeOf(std::string_view answer) {
   return readIntegerField(textField(answer, 0, 1));
 }
 
-FileChoice askFiles(Console& console, const ProgramName& program) {
+FileChoice askFiles(Console& console, const ProgramName& program, std::ostream& notes) {
   FileChoice choice;
-  choice.data = askDataName(console, program);
-  choice.results = askResultsName(console);
-  choice.listing = askListingName(console);
+  choice.data = askDataName(console, program, notes);
+  choice.results = askResultsName(console, notes);
+  choice.listing = askListingName(console, notes);
   choice.reportType = askReportType(console);
   console.record(" ...");
   return choice;

@@ -22,6 +22,20 @@ FileName fileNameOf(std::string_view answer) {
   return name;
 }
 
+FileName wholeFileName(std::string_view name) {
+  FileName whole;
+  whole.stored = std::string(name);
+  if (whole.stored.size() < kFileNameWidth) whole.stored.resize(kFileNameWidth, ' ');
+  whole.opened = std::string(name);
+  whole.device = deviceNamed(whole.opened);
+  return whole;
+}
+
+bool cutByTheDialogue(std::string_view answer) {
+  return answer.size() > kFileNameWidth &&
+         answer.find_first_not_of(' ', kFileNameWidth) != std::string_view::npos;
+}
+
 Device deviceNamed(std::string_view opened) {
   const std::string_view base = opened.substr(0, opened.rfind('.'));
   if (base == "PRN") return Device::kPrinter;
