@@ -10,7 +10,7 @@
 #include "export/csv_tables.h"
 #include "export/export_study.h"
 #include "export/workbook_tables.h"
-#include "results/results_file.h"
+#include "results/results_reader.h"
 
 namespace exporting {
 namespace {
@@ -109,27 +109,52 @@ bool refuseClashes(const std::vector<Plan>& plans, std::ostream& err) {
   return true;
 }
 
-int exportOne(const Plan& plan, std::ostream& err) {
-  std::ifstream in(plan.input, std::ios::binary);
+// A pass over the file; *status set and the error reported when it fails.
+bool readPass(const Plan& plan, results::ResultsVisitor& visitor,
+              const results::ReadOptions& options, results::ReadOutcome* outcome, int* status,
+              std::ostream& err) {
   std::error_code error;
-  if (!in || fs::is_directory(plan.input, error)) {
-    err << "korvant-export: cannot open " << plan.input << ": "
-        << (fs::is_directory(plan.input, error) ? "Is a directory" : std::strerror(errno)) << "\n";
-    return kExitFailure;
+  if (fs::is_directory(plan.input, error)) {
+    err << "korvant-export: cannot open " << plan.input << ": Is a directory\n";
+    *status = kExitFailure;
+    return false;
   }
-  results::ResultsFile file;
-  std::string message;
-  if (!results::readResultsFile(in, plan.input, &file, &message)) {
-    err << "korvant-export: " << message << "\n";
-    return kExitNotResults;
+  std::ifstream in(plan.input, std::ios::binary);
+  if (!in) {
+    err << "korvant-export: cannot open " << plan.input << ": " << std::strerror(errno) << "\n";
+    *status = kExitFailure;
+    return false;
   }
+  *outcome = results::readResults(results::bytesOf(in), plan.input, visitor, options);
+  if (outcome->ok()) return true;
+  err << "korvant-export: " << outcome->error << "\n";
+  *status =
+      outcome->status == results::ReadOutcome::Status::kReadFailed ? kExitFailure : kExitNotResults;
+  return false;
+}
+
+// Two passes: the first finds where the tables begin (a note may read like
+// the DAT1 line) and that the file is a results file, before any output is
+// touched; the second hands the rows to the outputs.
+int exportOne(const Plan& plan, std::ostream& err) {
+  int status = kExitOk;
+  results::ResultsVisitor nothing;
+  results::ReadOutcome first;
+  if (!readPass(plan, nothing, {}, &first, &status, err)) return status;
+
   std::vector<std::unique_ptr<TableOutput>> owned;
   owned.push_back(std::make_unique<WorkbookTables>(plan.book, plan.input));
   if (!plan.csvPrefix.empty()) owned.push_back(std::make_unique<CsvTables>(plan.csvPrefix));
   std::vector<TableOutput*> outputs;
   for (auto& output : owned) outputs.push_back(output.get());
-  exportTables(file, {}, outputs);
-  int status = kExitOk;
+  StudyExport study(outputs);
+  results::ReadOutcome second;
+  results::ReadOptions options;
+  options.tablesLine = first.tablesLine;
+  // The file changed between the passes: the workbook is not written.
+  if (!readPass(plan, study, options, &second, &status, err)) return status;
+  study.finish(second.cutShort);
+  std::string message;
   for (TableOutput* output : outputs) {
     if (!output->close(&message)) {
       err << "korvant-export: " << message << "\n";

@@ -3,65 +3,57 @@
 #include "export/rows.h"
 
 namespace exporting {
-namespace {
 
-template <typename Cells>
-void send(const std::vector<TableOutput*>& outputs, TableId table, const Cells& cells) {
-  for (TableOutput* output : outputs) output->row(table, cells);
+void StudyExport::noteLine(std::int64_t, std::string_view text) {
+  // A note record is a carriage-control blank and 79 columns of text; the
+  // empty lines around the banner are none.
+  if (text.empty()) return;
+  text.remove_prefix(1);
+  const std::size_t end = text.find_last_not_of(' ');
+  text_.notes.emplace_back(end == std::string_view::npos ? std::string_view()
+                                                         : text.substr(0, end + 1));
 }
 
-void exportBlock(const results::ElementBlock& block, bool filter,
-                 const std::vector<TableOutput*>& outputs) {
-  const int e = block.element;
-  for (const results::HarmonicRow& row : block.harmonics) {
-    send(outputs, TableId::kHfs, hfsCells(e, filter, HfsRow::kHarmonic, row));
-  }
-  const auto total = [&](const results::TotalRow& row, HfsRow kind) {
-    if (row.present) send(outputs, TableId::kHfs, hfsCells(e, filter, kind, row));
-  };
-  total(block.sum, HfsRow::kSum);
-  total(block.rss, HfsRow::kRootSumSquare);
-  if (block.hasFundamental) {
-    send(outputs, TableId::kHfs, hfsCells(e, filter, HfsRow::kFundamental, block.fundamental));
-  }
-  total(block.sumWithFundamental, HfsRow::kSumWithFundamental);
-  total(block.rssWithFundamental, HfsRow::kRootSumSquareWithFundamental);
+void StudyExport::branchRow(std::int64_t, const results::BranchRow& row) {
+  ++branches_;
+  if (row.filter) ++filters_;
+  send(TableId::kDat, datCells(row));
 }
 
-}  // namespace
+// The point number is counted rather than read: the file prints *** above 999.
+void StudyExport::scanRow(std::int64_t, int, const results::ScanPoint& row) {
+  send(TableId::kFs, fsCells(++scanPoints_, row));
+}
 
-std::vector<std::string> remarksOn(const results::ResultsFile& file) {
+void StudyExport::harmonicRow(std::int64_t, int element, results::HfsRowKind kind,
+                              const results::HarmonicRow& row) {
+  send(TableId::kHfs, hfsCells(element, element <= filters_, kind, row));
+}
+
+void StudyExport::totalRow(std::int64_t, int element, results::HfsRowKind kind,
+                           const results::TotalRow& row) {
+  send(TableId::kHfs, hfsCells(element, element <= filters_, kind, row));
+  if (kind == results::HfsRowKind::kRootSumSquareWithFundamental) ++completeBlocks_;
+}
+
+std::vector<std::string> StudyExport::remarks(bool cutShort) const {
   std::vector<std::string> remarks;
-  if (!file.datComplete()) {
+  if (branches_ != filters_ + 3) {
     remarks.push_back("the DAT table stops before the rows of the load and the network");
   }
-  if (!file.hasScan) {
-    remarks.push_back("no FS table: the run ended before the frequency scan");
-  }
-  if (!file.hasHarmonics) {
+  if (!hasScan_) remarks.push_back("no FS table: the run ended before the frequency scan");
+  if (!hasHarmonics_) {
     remarks.push_back("no HFS table: the run ended before the harmonic currents");
-  } else if (!file.harmonicsComplete()) {
-    remarks.push_back("the HFS table stops before the last totals of its last element");
+  } else if (completeBlocks_ != branches_) {
+    remarks.push_back("the HFS table stops before the last total row of its last element");
   }
-  if (file.cutShort) {
-    remarks.push_back("the results file ends inside a line, which is left out");
-  }
+  if (cutShort) remarks.push_back("the results file ends inside a line, which is left out");
   return remarks;
 }
 
-void exportTables(const results::ResultsFile& file, const std::vector<std::string>& notes,
-                  const std::vector<TableOutput*>& outputs) {
-  for (const results::BranchRow& row : file.branches) send(outputs, TableId::kDat, datCells(row));
-  long point = 0;
-  for (const results::ScanPoint& row : file.scan) {
-    send(outputs, TableId::kFs, fsCells(++point, row));
-  }
-  const int filters = file.filterBranchCount();
-  for (const results::ElementBlock& block : file.blocks) {
-    exportBlock(block, block.element <= filters, outputs);
-  }
-  StudyText text{file.header, notes, remarksOn(file)};
-  for (TableOutput* output : outputs) output->finish(text);
+void StudyExport::finish(bool cutShort) {
+  text_.remarks = remarks(cutShort);
+  for (TableOutput* output : outputs_) output->finish(text_);
 }
 
 }  // namespace exporting

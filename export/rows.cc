@@ -12,19 +12,19 @@ Cell integerField(int value) { return value < 0 ? Cell::overflow() : Cell::integ
 
 }  // namespace
 
-std::string_view rowName(HfsRow kind) {
+std::string_view rowName(HfsRowKind kind) {
   switch (kind) {
-    case HfsRow::kHarmonic:
+    case HfsRowKind::kHarmonic:
       return "harmonic";
-    case HfsRow::kSum:
+    case HfsRowKind::kSum:
       return "sum";
-    case HfsRow::kRootSumSquare:
+    case HfsRowKind::kRootSumSquare:
       return "root-sum-square";
-    case HfsRow::kFundamental:
+    case HfsRowKind::kFundamental:
       return "fundamental";
-    case HfsRow::kSumWithFundamental:
+    case HfsRowKind::kSumWithFundamental:
       return "sum with fundamental";
-    case HfsRow::kRootSumSquareWithFundamental:
+    case HfsRowKind::kRootSumSquareWithFundamental:
       return "root-sum-square with fundamental";
   }
   return {};
@@ -48,7 +48,7 @@ FsCells fsCells(long point, const results::ScanPoint& row) {
           printed(row.Z)};
 }
 
-HfsCells hfsCells(int element, bool filter, HfsRow kind, const results::HarmonicRow& row) {
+HfsCells hfsCells(int element, bool filter, HfsRowKind kind, const results::HarmonicRow& row) {
   HfsCells cells{integerField(element), Cell::word(rowName(kind)), printed(row.order),
                  printed(row.Rz),       printed(row.Xz),           printed(row.CORR),
                  printed(row.DU)};
@@ -61,7 +61,7 @@ HfsCells hfsCells(int element, bool filter, HfsRow kind, const results::Harmonic
 
 // A total row prints 97 or 98 in ARM and a text in Rz; the ROW column says
 // which total it is, so those cells stay empty.
-HfsCells hfsCells(int element, bool filter, HfsRow kind, const results::TotalRow& row) {
+HfsCells hfsCells(int element, bool filter, HfsRowKind kind, const results::TotalRow& row) {
   HfsCells cells{integerField(element), Cell::word(rowName(kind))};
   cells[5] = printed(row.CORR);
   cells[6] = printed(row.DU);

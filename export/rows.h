@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "export/cell.h"
-#include "results/results_file.h"
+#include "results/rows.h"
 
 namespace exporting {
 
@@ -15,25 +15,17 @@ using DatCells = std::array<Cell, 12>;
 using FsCells = std::array<Cell, 4>;
 using HfsCells = std::array<Cell, 9>;
 
-// What an HFS2 row holds, in the order of an element's block.
-enum class HfsRow {
-  kHarmonic,
-  kSum,
-  kRootSumSquare,
-  kFundamental,
-  kSumWithFundamental,
-  kRootSumSquareWithFundamental,
-};
+using results::HfsRowKind;
 
 // The text of the ROW column.
-std::string_view rowName(HfsRow kind);
+std::string_view rowName(HfsRowKind kind);
 
 DatCells datCells(const results::BranchRow& row);
 // `point` counts the rows of the FS table from 1: the results file prints it
 // as *** above 999.
 FsCells fsCells(long point, const results::ScanPoint& row);
 // `filter`: the element is a filter branch, whose rows carry DUC and DUL.
-HfsCells hfsCells(int element, bool filter, HfsRow kind, const results::HarmonicRow& row);
-HfsCells hfsCells(int element, bool filter, HfsRow kind, const results::TotalRow& row);
+HfsCells hfsCells(int element, bool filter, HfsRowKind kind, const results::HarmonicRow& row);
+HfsCells hfsCells(int element, bool filter, HfsRowKind kind, const results::TotalRow& row);
 
 }  // namespace exporting

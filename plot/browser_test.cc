@@ -14,7 +14,7 @@
 
 #include "plot/picture.h"
 #include "plot/picture_layout.h"
-#include "results/results_file.h"
+#include "plot/study.h"
 #include "tests/support/files.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
@@ -91,10 +91,10 @@ class Browser : public testing::Test {
 
 TEST_F(Browser, ShowsTheScanCurveOfAnExampleStudy) {
   std::ifstream in(PLOT_TESTDATA "/plant13.res");
-  results::ResultsFile file;
-  std::string err;
-  ASSERT_TRUE(results::readResultsFile(in, "plant13.res", &file, &err)) << err;
-  const std::string svg = drawPicture(file, "plant13.res");
+  Study study;
+  const results::ReadOutcome read = readStudy(results::bytesOf(in), "plant13.res", &study);
+  ASSERT_TRUE(read.ok()) << read.error;
+  const std::string svg = drawPicture(study, "plant13.res");
   const std::string svgPath = dir_ + "/plant13.svg";
   test_support::writeFile(svgPath, svg);
   const std::size_t h = svg.find("height=\"");

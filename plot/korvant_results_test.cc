@@ -9,6 +9,7 @@
 
 #include "plot/figures.h"
 #include "plot/picture.h"
+#include "plot/study.h"
 #include "results/results_file.h"
 #include "tests/support/files.h"
 #include "tests/support/program_run.h"
@@ -57,9 +58,20 @@ TEST(KorvantResults, EveryExampleStudyIsReadWhole) {
 
     const std::string resultsPath = dir + "/" + trimmed(a[1]);
     std::ifstream in(resultsPath);
+    // Z is 1 / |Y| in every FS row: the columns are the ones meant.
+    struct ScanCheck : results::ResultsVisitor {
+      int rows = 0;
+      void scanRow(std::int64_t, int, const results::ScanPoint& p) override {
+        ++rows;
+        if (p.Y >= 0.01) {
+          EXPECT_NEAR(p.Y * p.Z, 1, 2e-4) << "h = " << p.order;
+        }
+      }
+    } scanCheck;
     results::ResultsFile f;
-    std::string err;
-    ASSERT_TRUE(results::readResultsFile(in, resultsPath, &f, &err)) << err;
+    const results::ReadOutcome read =
+        results::readResultsFile(results::bytesOf(in), resultsPath, &f, &scanCheck);
+    ASSERT_TRUE(read.ok()) << read.error;
 
     // The banner shows the heading record of the data file.
     const int reportType = a[3].empty() ? 0 : a[3][0] - '0';
@@ -75,15 +87,10 @@ TEST(KorvantResults, EveryExampleStudyIsReadWhole) {
     EXPECT_FALSE(f.cutShort);
     EXPECT_TRUE(f.datComplete());
     EXPECT_GT(f.filterBranchCount(), 0);
-    ASSERT_FALSE(f.scan.empty());
+    EXPECT_GT(scanCheck.rows, 0);
+    EXPECT_EQ(f.scanPoints, scanCheck.rows);
     EXPECT_TRUE(f.harmonicsComplete());
-    // The columns are the ones meant: Z is 1 / |Y| in every FS row, and the
-    // phase voltage of the HFS table is U KV 1000 / 1.73.
-    for (const results::ScanPoint& p : f.scan) {
-      if (p.Y >= 0.01) {
-        EXPECT_NEAR(p.Y * p.Z, 1, 2e-4) << "h = " << p.order;
-      }
-    }
+    // The phase voltage of the HFS table is U KV 1000 / 1.73.
     const BusDistortion d = busDistortion(f);
     EXPECT_FALSE(d.ufFromUkv);
     EXPECT_NEAR(d.UF, f.branches[0].UKV * 1000 / 1.73, 0.01);
@@ -91,7 +98,10 @@ TEST(KorvantResults, EveryExampleStudyIsReadWhole) {
     EXPECT_EQ(injectedOrders(f).size(), d.harmonics.size());
 
     if (!xmllint.empty()) {
-      test_support::writeFile(dir + "/study.svg", drawPicture(f, resultsPath));
+      std::ifstream again(resultsPath);
+      Study study;
+      ASSERT_TRUE(readStudy(results::bytesOf(again), resultsPath, &study).ok());
+      test_support::writeFile(dir + "/study.svg", drawPicture(study, resultsPath));
       test_support::shellOutput(xmllint + " --noout " + test_support::quoted(dir + "/study.svg"),
                                 &status);
       EXPECT_EQ(status, 0);

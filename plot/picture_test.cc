@@ -17,12 +17,12 @@
 namespace plot {
 namespace {
 
-results::ResultsFile parse(const std::string& text) {
+Study parse(const std::string& text) {
   std::istringstream in(text);
-  results::ResultsFile file;
-  std::string err;
-  EXPECT_TRUE(results::readResultsFile(in, "study.res", &file, &err)) << err;
-  return file;
+  Study study;
+  const results::ReadOutcome read = readStudy(results::bytesOf(in), "study.res", &study);
+  EXPECT_TRUE(read.ok()) << read.error;
+  return study;
 }
 
 // The picture of a results file, written where xmllint can read it.

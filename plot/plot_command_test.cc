@@ -46,7 +46,7 @@ TEST_F(PlotCommand, AFileThatIsNotAResultsFileExitsWithStatus2) {
   test_support::writeFile(data, "PLANT 13.8 KV MAIN BUS\n41.8 0 4.7 0 0\n");
   Outcome r = plotCommand({data});
   EXPECT_EQ(r.status, kExitNotResults);
-  EXPECT_EQ(r.err, data + ": not a results file of korvant: no DAT1 line\n");
+  EXPECT_EQ(r.err, "korvant-plot: " + data + ": not a results file of korvant: no DAT1 line\n");
 
   const std::string broken = dir_ + "/broken.res";
   test_support::writeFile(broken, std::string(results::test::kDatTable) +
@@ -54,7 +54,8 @@ TEST_F(PlotCommand, AFileThatIsNotAResultsFileExitsWithStatus2) {
                                       " FS-2;  1;        2.000000;\n");
   r = plotCommand({broken});
   EXPECT_EQ(r.status, kExitNotResults);
-  EXPECT_EQ(r.err, broken + ":7: an FS-2 row holds a point number and 3 values\n");
+  EXPECT_EQ(r.err,
+            "korvant-plot: " + broken + ":7: an FS-2 row holds a point number and 3 values\n");
   EXPECT_TRUE(test_support::readFile(dir_ + "/broken.svg").empty());  // nothing written
 }
 

@@ -145,9 +145,8 @@ TEST(ExportProgram, BadInputAndFailedWrites) {
   const BadCase cases[] = {
       {"not a results file", "printf 'hola\\n' > notes.txt", "notes.txt", 2,
        "korvant-export: notes.txt: not a results file of korvant: no DAT1 line"},
-      {"a bad row, named by its line",
-       "sed '9s/ FS-2;  1;/ FS-2;  1;x/' a.res | tr -d '\\r' > bad.res", "bad.res", 2,
-       "korvant-export: bad.res:9: bad number in an FS-2 row"},
+      {"a bad row, named by its line", "sed '10s/1.000000/1.0x0000/' a.res | tr -d '\\r' > bad.res",
+       "bad.res", 2, "korvant-export: bad.res:10: bad number in an FS-2 row"},
       {"no such file", "", "missing.res", 1,
        "korvant-export: cannot open missing.res: No such file or directory"},
       {"a folder", "mkdir folder.res", "folder.res", 1,

@@ -46,7 +46,7 @@ ScanPoint ScanBus::at(float h) const {
     const Branch& element = table_[J];
     Complex32 Z;
     if (J > table_.NB) {
-      Z = equivalentImpedance(element, W);
+      Z = tableEntryImpedance(element, W);
     } else if (W == 0.0f) {
       // At direct current a filter branch's capacitor blocks: the branch is
       // an open circuit and its capacitive reactance is not formed.
@@ -54,7 +54,7 @@ ScanPoint ScanBus::at(float h) const {
     } else if (element.RP > 0.0f) {
       Z = dampedImpedance(element, YP_[J], W).Z;
     } else {
-      Z = undampedImpedance(element, W);
+      Z = undampedImpedanceAtOrder(element, W);
     }
     if (isConnected(Z)) Y = f32(Y + 1.0 / Z);
   }
@@ -68,7 +68,9 @@ void runFrequencyScan(LineSource& data, Sink& listing, Sink& results, const Bran
                       float W1) {
   static const Layout kEcho(R"(" N ",F16.6," D ",F16.6," N ",F16.6)");
   static const Layout kHeader(R"(" FS-1;i;ARM;Y Siemens;Z ohm")");
-  static const Layout kRow(R"(" FS-2;",I3,5(";",F16.6))");
+  // Five slots for the three values h, Y and Z: the record ends at the ";" of
+  // the fourth slot, so every row ends in ";", as stored results files have.
+  static const Layout kFiveSlotRow(R"(" FS-2;",I3,5(";",F16.6))");
   float first = 0.0f, step = 0.0f, points = 0.0f;
   readFreeFormat(data, {&first, &step, &points});
   writeRecord(listing, kEcho, {first, step, points});
@@ -79,7 +81,7 @@ void runFrequencyScan(LineSource& data, Sink& listing, Sink& results, const Bran
   for (int i = 1; i <= n; ++i) {
     const float h = scanOrder(first, step, i);
     const ScanPoint p = bus.at(h);
-    writeRecord(results, kRow, {i, h, p.Y, p.Z});
+    writeRecord(results, kFiveSlotRow, {i, h, p.Y, p.Z});
   }
 }
 

@@ -10,6 +10,7 @@ namespace {
 FileName answeredName(Console& console, std::string_view awaited, std::ostream& notes) {
   const std::string answer = console.answer(awaited);
   FileName name = fileNameOf(answer);
+  refuseControlBytes(name, awaited);
   if (cutByTheDialogue(answer)) {
     notes << "korvant: the " << awaited << " is cut to " << kFileNameWidth << " characters: \""
           << name.opened << "\" is used\n";

@@ -1,6 +1,10 @@
 #include "analysis/run/file_name.h"
 
+#include <algorithm>
+
 #include "analysis/records/fixed_input.h"
+#include "analysis/records/input_error.h"
+#include "analysis/run/run_error.h"
 
 namespace korvant {
 namespace {
@@ -29,6 +33,18 @@ FileName wholeFileName(std::string_view name) {
   whole.opened = std::string(name);
   whole.device = deviceNamed(whole.opened);
   return whole;
+}
+
+void refuseControlBytes(const FileName& name, std::string_view role) {
+  const auto control = std::find_if(name.opened.begin(), name.opened.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7f;
+  });
+  if (control != name.opened.end()) {
+    throw RunError(std::string(role) + " \"" + shownBytes(name.opened, kFileNameWidth) +
+                   "\" holds the control byte " + shownBytes(std::string_view(&*control, 1)) +
+                   "; nothing was opened");
+  }
 }
 
 bool cutByTheDialogue(std::string_view answer) {

@@ -65,7 +65,11 @@ int reportError(Console& console, std::ostream& err, const std::string& message)
 int runStudy(Console& console, const FileChoice& choice, ClosingReport report, bool named,
              std::ostream& err, const KorvantOptions& options) {
   try {
-    RunFiles files(choice, console, options.printerDevices);
+    // The dialogue refuses them as they are answered.
+    refuseControlBytes(choice.data, "data file name");
+    refuseControlBytes(choice.results, "results file name");
+    refuseControlBytes(choice.listing, "data listing file name");
+    RunFiles files(choice, console, options.printerDevices, options.consoleOutputFd);
     const RunEnd end =
         runSequence(files.data(), files.results(), files.listing(), choice.reportType);
     if (end.incompleteBranch != 0) {

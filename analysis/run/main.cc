@@ -1,5 +1,7 @@
 // korvant: harmonic filter analysis, one study per data file.
 
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -7,6 +9,8 @@
 #include "analysis/run/korvant.h"
 
 int main(int argc, char** argv) {
+  korvant::KorvantOptions options;
+  options.consoleOutputFd = STDOUT_FILENO;
   return korvant::runKorvantCommand(std::vector<std::string>(argv + 1, argv + argc), std::cin,
-                                    std::cout, std::cerr);
+                                    std::cout, std::cerr, options);
 }
