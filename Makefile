@@ -1,11 +1,12 @@
 # A thin layer over CMake. `make demo` runs the bundled example studies,
-# `make test` builds and runs every test.
+# `make test` builds and runs every test, `make package` makes the Debian
+# package.
 
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build test demo install bench verify clean
+.PHONY: all build test demo install package bench verify clean
 
 all: build
 
@@ -16,11 +17,23 @@ build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
+	@if [ ! -f $(BUILD)/CTestTestfile.cmake ]; then \
+	  echo "make test: the tests are off in $(BUILD) (GoogleTest was not found;" \
+	       "install libgtest-dev, then rm -rf $(BUILD) and make test again)"; exit 1; fi
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # Runs each example study (examples/NAME.dat answered by examples/NAME.answers)
-# in out/demo/ and shows its results file.
-demo: build
+# in out/demo/ and shows its results file. The build is quiet here, its output
+# shown only when it fails: the results are what the demo is for.
+demo:
+	@echo "=== building the programs in $(BUILD)/ (log: $(BUILD)/demo-build.log)"
+	@mkdir -p $(BUILD)
+	@{ [ -f $(BUILD)/CMakeCache.txt ] || \
+	   cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS); } \
+	   > $(BUILD)/demo-build.log 2>&1 && \
+	 cmake --build $(BUILD) -j $(JOBS) --target korvant >> $(BUILD)/demo-build.log 2>&1 || \
+	 { cat $(BUILD)/demo-build.log; exit 1; }
+	@grep -h -A1 'GoogleTest not found' $(BUILD)/demo-build.log | sed 's/^ */    /' || true
 	@mkdir -p out/demo
 	@cp examples/*.dat out/demo/
 	@for answers in examples/*.answers; do \
@@ -33,6 +46,9 @@ demo: build
 
 install: build
 	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
+
+package: build
+	cmake --build $(BUILD) --target package
 
 bench: build
 	cmake --build $(BUILD) --target bench

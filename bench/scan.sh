@@ -7,16 +7,15 @@
 # Usage: scan.sh KORVANT MEASURE WORKDIR
 #   KORVANT  the korvant program; MEASURE  bench/measure.cc built;
 #   WORKDIR  a folder for the studies and their outputs (emptied first).
-# The peer is ../shared/peers/fsscan.f90 beside the repository, or $FSSCAN_SOURCE.
-# Without gfortran (or the peer) the comparison is skipped, without hyperfine
-# the start-up figure; the script then still exits 0.
+# The peer is bench/fs_scan.f90, built here with gfortran -O2. Without
+# gfortran the comparison is skipped, without hyperfine the start-up figure;
+# the script then still exits 0.
 set -eu
 
 korvant=$(realpath "${1:?usage: scan.sh KORVANT MEASURE WORKDIR}")
 measure=$(realpath "${2:?usage: scan.sh KORVANT MEASURE WORKDIR}")
 work=${3:?usage: scan.sh KORVANT MEASURE WORKDIR}
 here=$(cd "$(dirname "$0")" && pwd)
-peer_source=${FSSCAN_SOURCE:-$here/../../shared/peers/fsscan.f90}
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -41,11 +40,9 @@ echo "== Whole runs of the largest study (20 branches, every fourth damped, 20 h
 peer=""
 if ! command -v gfortran > /dev/null 2>&1; then
   echo "gfortran not found: the comparison with the Fortran scan peer is skipped"
-elif [ ! -f "$peer_source" ]; then
-  echo "no Fortran scan peer at $peer_source: the comparison is skipped"
 else
-  gfortran -O2 -o fsscan "$peer_source"
-  peer=./fsscan
+  gfortran -O2 -o fs_scan "$here/fs_scan.f90"
+  peer=./fs_scan
 fi
 
 # The three kinds of run take turns, so that a slow spell of the machine
@@ -70,7 +67,7 @@ if [ -n "$peer" ]; then
   p_time=$(cut -d' ' -f1 peer.times | median)
   p_peak=$(cut -d' ' -f2 peer.times | sort -n | tail -1)
   r=$(ratio "$p_time" "$k_time")
-  printf 'Fortran peer, same scan (fsscan 1000000 > file): %.3f s (median of 3), peak memory %s kB\n' \
+  printf 'Fortran peer, same scan (fs_scan 1000000 > file): %.3f s (median of 3), peak memory %s kB\n' \
     "$p_time" "$p_peak"
   echo "  peer / korvant: $r  $(verdict "$r" ">=" 5)"
 fi

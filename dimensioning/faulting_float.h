@@ -10,6 +10,8 @@ namespace dalmeno {
 // The constants are the seven-digit decimals the engineers' hand calculations
 // use, rounded to single precision; not the float nearest to pi.
 inline constexpr float kPi = 3.141592f;
+// The calculator's phase quantities divide by this square root of 3; the
+// analysis divides by 1.73, and each program's stored results follow its own.
 inline constexpr float kSqrt3 = 1.732051f;
 
 // Rounds a result to single precision as it is stored. Throws

@@ -5,18 +5,12 @@
 #include <cfloat>
 
 #include "dimensioning/fault.h"
+#include "tests/support/expect_throw.h"
 
 namespace dalmeno {
 namespace {
 
-std::string faultOf(void (*f)()) {
-  try {
-    f();
-  } catch (const Fault& fault) {
-    return fault.name;
-  }
-  return "";
-}
+using test_support::expectThrowMessage;
 
 TEST(DalmenoSinglePrecision, StoresTheNearestFloatUpToTheRangeLimit) {
   EXPECT_EQ(f32(0.1), 0.1f);
@@ -28,10 +22,10 @@ TEST(DalmenoSinglePrecision, StoresTheNearestFloatUpToTheRangeLimit) {
 }
 
 TEST(DalmenoSinglePrecision, FaultsBeyondTheRangeAndOnAZeroDivisor) {
-  EXPECT_EQ(faultOf([] { f32(3.5e38); }), "Overflow");
-  EXPECT_EQ(faultOf([] { f32(-3.5e38); }), "Overflow");
-  EXPECT_EQ(faultOf([] { quot(1.0, 0.0); }), "Division by zero");
-  EXPECT_EQ(faultOf([] { quot(0.0, -0.0); }), "Division by zero");
+  expectThrowMessage<Fault>([] { f32(3.5e38); }, "Overflow");
+  expectThrowMessage<Fault>([] { f32(-3.5e38); }, "Overflow");
+  expectThrowMessage<Fault>([] { quot(1.0, 0.0); }, "Division by zero");
+  expectThrowMessage<Fault>([] { quot(0.0, -0.0); }, "Division by zero");
   EXPECT_EQ(quot(-1.0, 4.0), -0.25);
 }
 

@@ -8,9 +8,12 @@
 #include "dimensioning/fault.h"
 #include "dimensioning/faulting_float.h"
 #include "dimensioning/number_text.h"
+#include "tests/support/expect_throw.h"
 
 namespace dalmeno {
 namespace {
+
+using test_support::expectThrowMessage;
 
 struct DalmenoDimensioning : testing::Test {
   WorkingValues w = startValues();
@@ -59,23 +62,13 @@ TEST_F(DalmenoDimensioning, Order1IsADivisionByZeroBeforeAnyRatingIsWritten) {
   w.U = f32(1000.0 * w.UkV);
   fundamentalCurrent(w, r, screen);
   const std::string currentLine = out.str();
-  try {
-    dimensionFilter(w, r, screen);
-    FAIL();
-  } catch (const Fault& fault) {
-    EXPECT_EQ(fault.name, "Division by zero");
-  }
+  expectThrowMessage<Fault>([&] { dimensionFilter(w, r, screen); }, "Division by zero");
   EXPECT_EQ(out.str(), currentLine);
 }
 
 TEST_F(DalmenoDimensioning, AResultBeyondTheFloatRangeIsAnOverflow) {
   w.Qn = 1e33f;  // 1e39 var
-  try {
-    run();
-    FAIL();
-  } catch (const Fault& fault) {
-    EXPECT_EQ(fault.name, "Overflow");
-  }
+  expectThrowMessage<Fault>([&] { run(); }, "Overflow");
   EXPECT_EQ(out.str(), "");
 }
 

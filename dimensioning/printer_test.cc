@@ -1,32 +1,24 @@
 #include "dimensioning/printer.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "dimensioning/fault.h"
+#include "tests/support/expect_throw.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace dalmeno {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string faultOf(Printer& printer) {
-  try {
-    printer.printLine("x");
-  } catch (const Fault& fault) {
-    return fault.name;
-  }
-  return "";
-}
-
 TEST(DalmenoDevicePrinter, UsesTheFirstDeviceThatOpens) {
-  const fs::path dir = fs::temp_directory_path() / ("dalmeno_lp_" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  test_support::ScratchDir scratch;
+  const fs::path dir = scratch.path();
   std::ofstream(dir / "lp0").flush();  // the device node
   {
     DevicePrinter printer(
@@ -34,24 +26,21 @@ TEST(DalmenoDevicePrinter, UsesTheFirstDeviceThatOpens) {
     printer.printLine("TRALVEK");
     printer.printLine("");
   }
-  std::ifstream port(dir / "lp0", std::ios::binary);
-  std::stringstream paper;
-  paper << port.rdbuf();
-  EXPECT_EQ(paper.str(), "TRALVEK\r\n\r\n");
+  EXPECT_EQ(test_support::readFile(dir / "lp0"), "TRALVEK\r\n\r\n");
   EXPECT_FALSE(fs::exists(dir / "lp1"));
-  fs::remove_all(dir);
 }
 
 TEST(DalmenoDevicePrinter, FaultNames) {
-  const fs::path absent = fs::temp_directory_path() / ("dalmeno_no_lp_" + std::to_string(getpid()));
+  test_support::ScratchDir scratch;
+  const fs::path absent = scratch.path() / "lp0";
   DevicePrinter none({absent.string()});
-  EXPECT_EQ(faultOf(none), "Device unavailable");
+  test_support::expectThrowMessage<Fault>([&] { none.printLine("x"); }, "Device unavailable");
   EXPECT_FALSE(fs::exists(absent));
   DevicePrinter empty({});
-  EXPECT_EQ(faultOf(empty), "Device unavailable");
+  test_support::expectThrowMessage<Fault>([&] { empty.printLine("x"); }, "Device unavailable");
   if (fs::exists("/dev/full")) {  // answers ENOSPC, as a port without paper
     DevicePrinter full({"/dev/full"});
-    EXPECT_EQ(faultOf(full), "Out of paper");
+    test_support::expectThrowMessage<Fault>([&] { full.printLine("x"); }, "Out of paper");
   }
 }
 

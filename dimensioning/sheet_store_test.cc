@@ -1,33 +1,24 @@
 #include "dimensioning/sheet_store.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "dimensioning/fault.h"
+#include "tests/support/expect_throw.h"
+#include "tests/support/scratch_dir.h"
 
 namespace dalmeno {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::expectThrowMessage;
 
 struct DalmenoFileStore : testing::Test {
-  fs::path dir = fs::temp_directory_path() / ("dalmeno_store_" + std::to_string(getpid()));
+  test_support::ScratchDir scratch;
+  fs::path dir = scratch.path();
   FileSheetStore store;
-
-  void SetUp() override { fs::create_directories(dir); }
-  void TearDown() override { fs::remove_all(dir); }
-
-  std::string faultOf(auto operation) {
-    try {
-      operation();
-    } catch (const Fault& fault) {
-      return fault.name;
-    }
-    return "";
-  }
 };
 
 TEST_F(DalmenoFileStore, WritesOverAnExistingSheetAndReadsItBack) {
@@ -40,13 +31,13 @@ TEST_F(DalmenoFileStore, WritesOverAnExistingSheetAndReadsItBack) {
 
 TEST_F(DalmenoFileStore, ErrorsCarryTheirConsoleNames) {
   const std::string missing = (dir / "no" / "xx").string();
-  EXPECT_EQ(faultOf([&] { store.write(missing, "x"); }), "Path not found");
-  EXPECT_EQ(faultOf([&] { store.read(missing); }), "Path not found");
-  EXPECT_EQ(faultOf([&] { store.write(dir.string(), "x"); }), "Path/File access error");
-  EXPECT_EQ(faultOf([&] { store.write(std::string("x\0y", 3), "x"); }), "Bad file name");
-  EXPECT_EQ(faultOf([&] { store.write(std::string(5000, 'n'), "x"); }), "Bad file name");
+  expectThrowMessage<Fault>([&] { store.write(missing, "x"); }, "Path not found");
+  expectThrowMessage<Fault>([&] { store.read(missing); }, "Path not found");
+  expectThrowMessage<Fault>([&] { store.write(dir.string(), "x"); }, "Path/File access error");
+  expectThrowMessage<Fault>([&] { store.write(std::string("x\0y", 3), "x"); }, "Bad file name");
+  expectThrowMessage<Fault>([&] { store.write(std::string(5000, 'n'), "x"); }, "Bad file name");
   if (fs::exists("/dev/full")) {
-    EXPECT_EQ(faultOf([&] { store.write("/dev/full", "x"); }), "Disk full");
+    expectThrowMessage<Fault>([&] { store.write("/dev/full", "x"); }, "Disk full");
   }
 }
 

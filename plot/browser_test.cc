@@ -9,12 +9,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "plot/picture.h"
 #include "plot/picture_layout.h"
-#include "plot/test_tools.h"
-#include "results/results_file.h"
+#include "plot/study.h"
+#include "tests/support/files.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
 
 namespace plot {
 namespace {
@@ -58,57 +61,57 @@ bool near(const unsigned char* p, const std::array<int, 3>& c, int tolerance) {
 class Browser : public testing::Test {
  protected:
   void SetUp() override {
-    chromium_ = test::findProgram({"chromium", "chromium-browser"});
+    chromium_ = test_support::findProgram({"chromium", "chromium-browser"});
     if (chromium_.empty()) GTEST_SKIP() << "chromium not found (Debian package chromium)";
-    dir_ = test::makeTempDir();
+    scratch_.emplace();
+    dir_ = scratch_->path().string();
   }
-  void TearDown() override {
-    if (!dir_.empty()) std::system(("rm -rf " + test::quoted(dir_)).c_str());
-  }
+  void TearDown() override { scratch_.reset(); }
 
   // Runs the browser on a file with a fresh profile; returns what it prints
   // on its standard output.
   std::string chromium(const std::string& flags, const std::string& file, int* status) {
-    std::string command = "timeout 120 " + test::quoted(chromium_) +
+    std::string command = "timeout 120 " + test_support::quoted(chromium_) +
                           " --headless --disable-gpu --disable-quic --no-first-run"
                           " --disable-background-networking --disable-component-update"
                           " --disable-sync --hide-scrollbars --force-device-scale-factor=1"
                           " --user-data-dir=" +
-                          test::quoted(dir_ + "/profile" + std::to_string(++runs_));
+                          test_support::quoted(dir_ + "/profile" + std::to_string(++runs_));
     // The sandbox cannot start for root; anyone else keeps it.
     if (geteuid() == 0) command += " --no-sandbox";
-    command += " " + flags + " " + test::quoted("file://" + file) + " 2>>" +
-               test::quoted(dir_ + "/chromium.log");
-    return test::run(command, status);
+    command += " " + flags + " " + test_support::quoted("file://" + file) + " 2>>" +
+               test_support::quoted(dir_ + "/chromium.log");
+    return test_support::shellOutput(command, status);
   }
 
   std::string chromium_, dir_;
+  std::optional<test_support::ScratchDir> scratch_;
   int runs_ = 0;
 };
 
 TEST_F(Browser, ShowsTheScanCurveOfAnExampleStudy) {
   std::ifstream in(PLOT_TESTDATA "/plant13.res");
-  results::ResultsFile file;
-  std::string err;
-  ASSERT_TRUE(results::readResultsFile(in, "plant13.res", &file, &err)) << err;
-  const std::string svg = drawPicture(file, "plant13.res");
+  Study study;
+  const results::ReadOutcome read = readStudy(results::bytesOf(in), "plant13.res", &study);
+  ASSERT_TRUE(read.ok()) << read.error;
+  const std::string svg = drawPicture(study, "plant13.res");
   const std::string svgPath = dir_ + "/plant13.svg";
-  test::writeFile(svgPath, svg);
+  test_support::writeFile(svgPath, svg);
   const std::size_t h = svg.find("height=\"");
   const int height = std::stoi(svg.substr(h + 8));
 
   // The document parses: no error page in front of the picture.
   int status;
   const std::string dom = chromium("--dump-dom", svgPath, &status);
-  ASSERT_EQ(status, 0) << test::readFile(dir_ + "/chromium.log");
+  ASSERT_EQ(status, 0) << test_support::readFile(dir_ + "/chromium.log");
   EXPECT_EQ(dom.rfind("<svg", 0), 0u) << dom.substr(0, 300);
   EXPECT_EQ(dom.find("parsererror"), std::string::npos) << dom.substr(0, 600);
 
   const std::string pngPath = dir_ + "/plant13.png";
   chromium("--window-size=" + std::to_string(layout::kWidth) + "," + std::to_string(height) +
-               " --screenshot=" + test::quoted(pngPath),
+               " --screenshot=" + test_support::quoted(pngPath),
            svgPath, &status);
-  ASSERT_EQ(status, 0) << test::readFile(dir_ + "/chromium.log");
+  ASSERT_EQ(status, 0) << test_support::readFile(dir_ + "/chromium.log");
   Image image;
   ASSERT_TRUE(readPng(pngPath, &image)) << pngPath;
   ASSERT_EQ(image.width, layout::kWidth);

@@ -9,8 +9,11 @@
 
 #include "plot/figures.h"
 #include "plot/picture.h"
-#include "plot/test_tools.h"
+#include "plot/study.h"
 #include "results/results_file.h"
+#include "tests/support/files.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
 
 namespace plot {
 namespace {
@@ -36,26 +39,39 @@ TEST(KorvantResults, EveryExampleStudyIsReadWhole) {
     if (e.path().extension() == ".answers") studies.push_back(e.path());
   }
   ASSERT_FALSE(studies.empty()) << "no examples in " EXAMPLES_DIR;
-  const std::string xmllint = test::findProgram({"xmllint"});
+  const std::string xmllint = test_support::findProgram({"xmllint"});
 
   for (const fs::path& answers : studies) {
     SCOPED_TRACE(answers.filename().string());
     // The answers: data file, results file, listing file, report type.
     const std::vector<std::string> a = lines(answers.string());
     ASSERT_GE(a.size(), 4u);
-    const std::string dir = test::makeTempDir();
+    test_support::ScratchDir scratch;
+    const std::string dir = scratch.path().string();
     fs::copy_file(answers.parent_path() / trimmed(a[0]), dir + "/" + trimmed(a[0]));
     int status;
-    test::run("cd " + test::quoted(dir) + " && " + test::quoted(KORVANT_PROGRAM) + " < " +
-                  test::quoted(answers.string()) + " > /dev/null 2>&1",
-              &status);
+    test_support::shellOutput("cd " + test_support::quoted(dir) + " && " +
+                                  test_support::quoted(KORVANT_PROGRAM) + " < " +
+                                  test_support::quoted(answers.string()) + " > /dev/null 2>&1",
+                              &status);
     ASSERT_EQ(status, 0);
 
     const std::string resultsPath = dir + "/" + trimmed(a[1]);
     std::ifstream in(resultsPath);
+    // Z is 1 / |Y| in every FS row: the columns are the ones meant.
+    struct ScanCheck : results::ResultsVisitor {
+      int rows = 0;
+      void scanRow(std::int64_t, int, const results::ScanPoint& p) override {
+        ++rows;
+        if (p.Y >= 0.01) {
+          EXPECT_NEAR(p.Y * p.Z, 1, 2e-4) << "h = " << p.order;
+        }
+      }
+    } scanCheck;
     results::ResultsFile f;
-    std::string err;
-    ASSERT_TRUE(results::readResultsFile(in, resultsPath, &f, &err)) << err;
+    const results::ReadOutcome read =
+        results::readResultsFile(results::bytesOf(in), resultsPath, &f, &scanCheck);
+    ASSERT_TRUE(read.ok()) << read.error;
 
     // The banner shows the heading record of the data file.
     const int reportType = a[3].empty() ? 0 : a[3][0] - '0';
@@ -71,15 +87,10 @@ TEST(KorvantResults, EveryExampleStudyIsReadWhole) {
     EXPECT_FALSE(f.cutShort);
     EXPECT_TRUE(f.datComplete());
     EXPECT_GT(f.filterBranchCount(), 0);
-    ASSERT_FALSE(f.scan.empty());
+    EXPECT_GT(scanCheck.rows, 0);
+    EXPECT_EQ(f.scanPoints, scanCheck.rows);
     EXPECT_TRUE(f.harmonicsComplete());
-    // The columns are the ones meant: Z is 1 / |Y| in every FS row, and the
-    // phase voltage of the HFS table is U KV 1000 / 1.73.
-    for (const results::ScanPoint& p : f.scan) {
-      if (p.Y >= 0.01) {
-        EXPECT_NEAR(p.Y * p.Z, 1, 2e-4) << "h = " << p.order;
-      }
-    }
+    // The phase voltage of the HFS table is U KV 1000 / 1.73.
     const BusDistortion d = busDistortion(f);
     EXPECT_FALSE(d.ufFromUkv);
     EXPECT_NEAR(d.UF, f.branches[0].UKV * 1000 / 1.73, 0.01);
@@ -87,11 +98,14 @@ TEST(KorvantResults, EveryExampleStudyIsReadWhole) {
     EXPECT_EQ(injectedOrders(f).size(), d.harmonics.size());
 
     if (!xmllint.empty()) {
-      test::writeFile(dir + "/study.svg", drawPicture(f, resultsPath));
-      test::run(xmllint + " --noout " + test::quoted(dir + "/study.svg"), &status);
+      std::ifstream again(resultsPath);
+      Study study;
+      ASSERT_TRUE(readStudy(results::bytesOf(again), resultsPath, &study).ok());
+      test_support::writeFile(dir + "/study.svg", drawPicture(study, resultsPath));
+      test_support::shellOutput(xmllint + " --noout " + test_support::quoted(dir + "/study.svg"),
+                                &status);
       EXPECT_EQ(status, 0);
     }
-    std::system(("rm -rf " + test::quoted(dir)).c_str());
   }
 }
 

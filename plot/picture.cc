@@ -68,7 +68,8 @@ void collectFileNotes(const results::ResultsFile& file, std::vector<std::string>
 
 }  // namespace
 
-std::string drawPicture(const results::ResultsFile& file, std::string_view fileName) {
+std::string drawPicture(const Study& study, std::string_view fileName) {
+  const results::ResultsFile& file = study.file;
   const results::PageHeader& h = file.header;
   std::string title = "Harmonic filter study";
   if (h.present) title = joined(joined(h.title1, h.ref1), joined(h.title2, h.ref2));
@@ -78,7 +79,7 @@ std::string drawPicture(const results::ResultsFile& file, std::string_view fileN
   std::vector<std::string> notes;
   collectFileNotes(file, &notes);
   drawHeading(svg, file, fileName);
-  drawScanPanel(svg, file, &notes);
+  drawScanPanel(svg, study, &notes);
   drawDutyPanel(svg, file);
   drawDistortionPanel(svg, file, &notes);
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "results/results_file.h"
+#include "plot/study.h"
 
 namespace plot {
 
 // A self-contained SVG document. `fileName` names the results file in the
 // picture.
-std::string drawPicture(const results::ResultsFile& file, std::string_view fileName);
+std::string drawPicture(const Study& study, std::string_view fileName);
 
 }  // namespace plot

@@ -4,54 +4,58 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <vector>
 
 #include "plot/picture_layout.h"
-#include "plot/test_tools.h"
 #include "results/test_results.h"
+#include "tests/support/files.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
 
 namespace plot {
 namespace {
 
-results::ResultsFile parse(const std::string& text) {
+Study parse(const std::string& text) {
   std::istringstream in(text);
-  results::ResultsFile file;
-  std::string err;
-  EXPECT_TRUE(results::readResultsFile(in, "study.res", &file, &err)) << err;
-  return file;
+  Study study;
+  const results::ReadOutcome read = readStudy(results::bytesOf(in), "study.res", &study);
+  EXPECT_TRUE(read.ok()) << read.error;
+  return study;
 }
 
 // The picture of a results file, written where xmllint can read it.
 class Picture : public testing::Test {
  protected:
   void SetUp() override {
-    xmllint_ = test::findProgram({"xmllint"});
+    xmllint_ = test_support::findProgram({"xmllint"});
     if (xmllint_.empty()) GTEST_SKIP() << "xmllint not found (Debian package libxml2-utils)";
-    dir_ = test::makeTempDir();
+    scratch_.emplace();
+    dir_ = scratch_->path().string();
   }
-  void TearDown() override {
-    if (!dir_.empty()) std::system(("rm -rf " + test::quoted(dir_)).c_str());
-  }
+  void TearDown() override { scratch_.reset(); }
 
   void draw(const std::string& results) {
     svg_ = drawPicture(parse(results), "study.res");
     path_ = dir_ + "/study.svg";
-    test::writeFile(path_, svg_);
+    test_support::writeFile(path_, svg_);
   }
 
   bool wellFormed(std::string* errors) {
     int status;
-    *errors = test::run(xmllint_ + " --noout " + test::quoted(path_) + " 2>&1", &status);
+    *errors = test_support::shellOutput(
+        xmllint_ + " --noout " + test_support::quoted(path_) + " 2>&1", &status);
     return status == 0;
   }
 
   // The string value of an XPath expression over the picture.
   std::string xpath(const std::string& expr) {
     int status;
-    std::string out = test::run(xmllint_ + " --xpath " + test::quoted("string(" + expr + ")") +
-                                    " " + test::quoted(path_) + " 2>/dev/null",
-                                &status);
+    std::string out = test_support::shellOutput(
+        xmllint_ + " --xpath " + test_support::quoted("string(" + expr + ")") + " " +
+            test_support::quoted(path_) + " 2>/dev/null",
+        &status);
     while (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
   }
@@ -73,6 +77,7 @@ class Picture : public testing::Test {
   }
 
   std::string xmllint_, dir_, path_, svg_;
+  std::optional<test_support::ScratchDir> scratch_;
 };
 
 TEST_F(Picture, IsWellFormedAndSaysWhatTheFileLacks) {

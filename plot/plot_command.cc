@@ -1,9 +1,15 @@
 #include "plot/plot_command.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
 
 #include "plot/picture.h"
-#include "results/results_file.h"
+#include "plot/study.h"
 
 namespace plot {
 namespace {
@@ -28,6 +34,41 @@ constexpr const char* kUsage =
     "\n"
     "exit status: 0 done, 1 usage or file error, 2 RESULTS is not a results file\n";
 
+int wouldOverwrite(const std::string& input, std::ostream& err) {
+  err << "korvant-plot: the picture would overwrite " << input << "; name it with -o\n";
+  return kExitFailure;
+}
+
+// A console write that fails (a full disk, a closed stdout) is an error too.
+int writeConsole(std::ostream& out, std::string_view text, std::ostream& err) {
+  errno = 0;
+  if (out << text && out.flush()) return kExitOk;
+  err << "korvant-plot: cannot write to the standard output";
+  if (errno != 0) err << ": " << std::strerror(errno);
+  err << "\n";
+  return kExitFailure;
+}
+
+// Writes the picture whole; what stands in the way is said with its reason.
+bool writeFile(const std::string& path, std::string_view text, std::ostream& err) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  bool ok = fd >= 0;
+  while (ok && !text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  const int reason = errno;
+  if (fd >= 0 && ::close(fd) != 0 && ok) {
+    ok = false;
+  } else {
+    errno = reason;
+  }
+  if (!ok) err << "korvant-plot: cannot write " << path << ": " << std::strerror(errno) << "\n";
+  return ok;
+}
+
 }  // namespace
 
 std::string defaultOutputName(const std::string& results) {
@@ -43,14 +84,8 @@ int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
   std::string input, output;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--help" || a == "-h") {
-      out << kUsage;
-      return kExitOk;
-    }
-    if (a == "--version") {
-      out << "korvant-plot " KORVANT_VERSION "\n";
-      return kExitOk;
-    }
+    if (a == "--help" || a == "-h") return writeConsole(out, kUsage, err);
+    if (a == "--version") return writeConsole(out, "korvant-plot " KORVANT_VERSION "\n", err);
     if (a == "-o") {
       if (i + 1 == args.size()) {
         err << "korvant-plot: -o needs a file name\n";
@@ -72,28 +107,29 @@ int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
     return kExitFailure;
   }
   if (output.empty()) output = defaultOutputName(input);
-  if (output == input) {
-    err << "korvant-plot: the picture would overwrite " << input << "; name it with -o\n";
-    return kExitFailure;
-  }
+  if (output == input) return wouldOverwrite(input, err);
 
-  std::ifstream in(input, std::ios::binary);
-  if (!in) {
-    err << "korvant-plot: cannot open " << input << "\n";
+  const int fd = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    err << "korvant-plot: cannot open " << input << ": " << std::strerror(errno) << "\n";
     return kExitFailure;
   }
-  results::ResultsFile file;
-  std::string error;
-  if (!results::readResultsFile(in, input, &file, &error)) {
-    err << error << "\n";
-    return kExitNotResults;
+  // Another name of the same file (./name, a link) is the same file.
+  struct stat in, existing;
+  if (::fstat(fd, &in) == 0 && ::stat(output.c_str(), &existing) == 0 &&
+      in.st_dev == existing.st_dev && in.st_ino == existing.st_ino) {
+    ::close(fd);
+    return wouldOverwrite(input, err);
   }
-  const std::string svg = drawPicture(file, input);
-  std::ofstream picture(output, std::ios::binary);
-  if (!(picture << svg) || !picture.flush()) {
-    err << "korvant-plot: cannot write " << output << "\n";
-    return kExitFailure;
+  Study study;
+  const results::ReadOutcome read = readStudy(results::bytesOf(fd), input, &study);
+  ::close(fd);
+  if (!read.ok()) {
+    err << "korvant-plot: " << read.error << "\n";
+    return read.status == results::ReadOutcome::Status::kReadFailed ? kExitFailure
+                                                                    : kExitNotResults;
   }
+  if (!writeFile(output, drawPicture(study, input), err)) return kExitFailure;
   return kExitOk;
 }
 

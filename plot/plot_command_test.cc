@@ -4,8 +4,9 @@
 
 #include <sstream>
 
-#include "plot/test_tools.h"
 #include "results/test_results.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace plot {
 namespace {
@@ -23,38 +24,39 @@ Outcome plotCommand(const std::vector<std::string>& args) {
 
 class PlotCommand : public testing::Test {
  protected:
-  void SetUp() override { dir_ = test::makeTempDir(); }
-  void TearDown() override { std::system(("rm -rf " + test::quoted(dir_)).c_str()); }
-  std::string dir_;
+  test_support::ScratchDir scratch_;
+  std::string dir_ = scratch_.path().string();
 };
 
 TEST_F(PlotCommand, WritesThePictureBesideTheResultsOrWhereTold) {
   const std::string results = dir_ + "/study.res";
-  test::writeFile(results, results::test::withBanner());
+  test_support::writeFile(results, results::test::withBanner());
   Outcome r = plotCommand({results});
   EXPECT_EQ(r.status, kExitOk) << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_NE(test::readFile(dir_ + "/study.svg").find("</svg>"), std::string::npos);
+  EXPECT_NE(test_support::readFile(dir_ + "/study.svg").find("</svg>"), std::string::npos);
 
   r = plotCommand({"-o", dir_ + "/other.svg", results});
   EXPECT_EQ(r.status, kExitOk) << r.err;
-  EXPECT_NE(test::readFile(dir_ + "/other.svg").find("</svg>"), std::string::npos);
+  EXPECT_NE(test_support::readFile(dir_ + "/other.svg").find("</svg>"), std::string::npos);
 }
 
 TEST_F(PlotCommand, AFileThatIsNotAResultsFileExitsWithStatus2) {
   const std::string data = dir_ + "/study.dat";
-  test::writeFile(data, "PLANT 13.8 KV MAIN BUS\n41.8 0 4.7 0 0\n");
+  test_support::writeFile(data, "PLANT 13.8 KV MAIN BUS\n41.8 0 4.7 0 0\n");
   Outcome r = plotCommand({data});
   EXPECT_EQ(r.status, kExitNotResults);
-  EXPECT_EQ(r.err, data + ": not a results file of korvant: no DAT1 line\n");
+  EXPECT_EQ(r.err, "korvant-plot: " + data + ": not a results file of korvant: no DAT1 line\n");
 
   const std::string broken = dir_ + "/broken.res";
-  test::writeFile(broken, std::string(results::test::kDatTable) + " FS-1;i;ARM;Y Siemens;Z ohm\n" +
-                              " FS-2;  1;        2.000000;\n");
+  test_support::writeFile(broken, std::string(results::test::kDatTable) +
+                                      " FS-1;i;ARM;Y Siemens;Z ohm\n" +
+                                      " FS-2;  1;        2.000000;\n");
   r = plotCommand({broken});
   EXPECT_EQ(r.status, kExitNotResults);
-  EXPECT_EQ(r.err, broken + ":7: an FS-2 row holds a point number and 3 values\n");
-  EXPECT_TRUE(test::readFile(dir_ + "/broken.svg").empty());  // nothing written
+  EXPECT_EQ(r.err,
+            "korvant-plot: " + broken + ":7: an FS-2 row holds a point number and 3 values\n");
+  EXPECT_TRUE(test_support::readFile(dir_ + "/broken.svg").empty());  // nothing written
 }
 
 TEST_F(PlotCommand, UsageAndFileErrors) {
@@ -67,7 +69,7 @@ TEST_F(PlotCommand, UsageAndFileErrors) {
     std::string err;
   };
   const std::string picture = dir_ + "/study.svg";
-  test::writeFile(picture, "<svg/>");
+  test_support::writeFile(picture, "<svg/>");
   const Case cases[] = {
       {{}, "usage: korvant-plot"},
       {{"-o"}, "korvant-plot: -o needs a file name"},
@@ -77,7 +79,7 @@ TEST_F(PlotCommand, UsageAndFileErrors) {
       {{picture}, "korvant-plot: the picture would overwrite " + picture},
       {{"-o", dir_ + "/no/such/dir.svg", picture}, "korvant-plot: cannot write"},
   };
-  test::writeFile(picture, results::test::withBanner());  // a results file named .svg
+  test_support::writeFile(picture, results::test::withBanner());  // a results file named .svg
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);
     r = plotCommand(c.args);

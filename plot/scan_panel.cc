@@ -16,10 +16,6 @@ using namespace layout;
 constexpr const char* kHalo =
     R"(stroke="#ffffff" stroke-width="4" stroke-linejoin="round" paint-order="stroke" )";
 
-bool drawable(const results::ScanPoint& p) {
-  return std::isfinite(p.order) && std::isfinite(p.Z) && p.Z > 0;
-}
-
 std::string decadeLabel(int k) {
   if (k < -3 || k > 5) return "1e" + std::to_string(k);
   return fixed(std::pow(10.0, k), std::max(0, -k));
@@ -86,16 +82,12 @@ void drawGrid(SvgCanvas& svg, const Scale& xs, const Scale& ys, const Decades& d
 
 // The curve through the points in file order; a point that cannot be drawn
 // (asterisks, or no positive |Z|) breaks it.
-int drawCurve(SvgCanvas& svg, const std::vector<results::ScanPoint>& scan, const Scale& xs,
-              const Scale& ys) {
+void drawCurve(SvgCanvas& svg, const std::vector<results::ScanPoint>& scan, const Scale& xs,
+               const Scale& ys) {
   std::string d;
-  int gaps = 0;
   std::vector<std::size_t> single;
   for (std::size_t i = 0; i < scan.size(); ++i) {
-    if (!drawable(scan[i])) {
-      ++gaps;
-      continue;
-    }
+    if (!drawable(scan[i])) continue;
     const bool starts = i == 0 || !drawable(scan[i - 1]);
     const bool ends = i + 1 == scan.size() || !drawable(scan[i + 1]);
     if (starts && ends) single.push_back(i);
@@ -111,24 +103,17 @@ int drawCurve(SvgCanvas& svg, const std::vector<results::ScanPoint>& scan, const
     svg.circle(xs.at(scan[i].order), ys.at(scan[i].Z), 2.5,
                attribute("fill", kCurveColour) + R"(class="scan-point")");
   }
-  return gaps;
 }
 
 // The highest point whose neighbours in the scan are both lower: the parallel
 // resonance a filter bank forms with the network.
-void drawResonance(SvgCanvas& svg, const std::vector<results::ScanPoint>& scan, const Scale& xs,
-                   const Scale& ys) {
-  std::size_t best = scan.size();
-  for (std::size_t i = 1; i + 1 < scan.size(); ++i) {
-    if (!drawable(scan[i - 1]) || !drawable(scan[i]) || !drawable(scan[i + 1])) continue;
-    if (scan[i].Z <= scan[i - 1].Z || scan[i].Z <= scan[i + 1].Z) continue;
-    if (best == scan.size() || scan[i].Z > scan[best].Z) best = i;
-  }
-  if (best == scan.size()) return;
-  const double x = xs.at(scan[best].order), y = ys.at(scan[best].Z);
+void drawResonance(SvgCanvas& svg, const ScanCurve& scan, const Scale& xs, const Scale& ys) {
+  if (!scan.hasResonance()) return;
+  const results::ScanPoint& best = scan.resonance();
+  const double x = xs.at(best.order), y = ys.at(best.Z);
   svg.circle(x, y, 4, attribute("stroke", kTextColour) + R"(fill="none" stroke-width="1.2")");
-  const double z = scan[best].Z;
-  const std::string label = "parallel resonance h = " + fixed(scan[best].order, 2) +
+  const double z = best.Z;
+  const std::string label = "parallel resonance h = " + fixed(best.order, 2) +
                             ", |Z| = " + fixed(z, z < 10 ? 2 : (z < 100 ? 1 : 0)) + " \xCE\xA9";
   // On the side with more room, on a white halo over the grid and the curve.
   const bool right = x < (kScanLeft + kScanRight) / 2;
@@ -184,18 +169,14 @@ void drawInjectedMarks(SvgCanvas& svg, const results::ResultsFile& file, const S
 
 }  // namespace
 
-void drawScanPanel(SvgCanvas& svg, const results::ResultsFile& file,
-                   std::vector<std::string>* notes) {
+void drawScanPanel(SvgCanvas& svg, const Study& study, std::vector<std::string>* notes) {
+  const results::ResultsFile& file = study.file;
+  const ScanCurve& scan = study.scan;
   drawPanel(svg, kScanLeft - 70, kScanPanelTop, kScanRight + 30, kScanPanelBottom,
             "Frequency scan: bus impedance |Z| against the harmonic order");
 
-  const auto& scan = file.scan;
-  double xlo = INFINITY, xhi = -INFINITY, zlo = INFINITY, zhi = -INFINITY;
-  for (const results::ScanPoint& p : scan) {
-    if (!std::isfinite(p.order)) continue;
-    xlo = std::min(xlo, p.order), xhi = std::max(xhi, p.order);
-    if (drawable(p)) zlo = std::min(zlo, p.Z), zhi = std::max(zhi, p.Z);
-  }
+  double xlo = scan.orderLo(), xhi = scan.orderHi();
+  const double zlo = scan.zLo(), zhi = scan.zHi();
   if (!file.hasScan) {
     drawEmptyArea(svg, kScanLeft, kScanTop, kScanRight, kScanBottom,
                   "No frequency scan: the results file has no FS table.");
@@ -203,12 +184,16 @@ void drawScanPanel(SvgCanvas& svg, const results::ResultsFile& file,
   }
   if (!(zlo <= zhi)) {
     drawEmptyArea(svg, kScanLeft, kScanTop, kScanRight, kScanBottom,
-                  scan.empty() ? "The FS table has no points."
-                               : "No point of the FS table has a printed |Z|.");
+                  scan.count() == 0 ? "The FS table has no points."
+                                    : "No point of the FS table has a printed |Z|.");
     return;
   }
   drawLegend(svg, kScanPanelTop + 46);
-  if (xlo == xhi) xlo -= 1, xhi += 1;
+  if (xlo == xhi) {
+    // One order: a span of 1 on each side, wider where 1 would be lost in it.
+    const double pad = std::max(1.0, std::fabs(xlo) * 1e-6);
+    xlo -= pad, xhi += pad;
+  }
   const Decades decades = decadesAround(zlo, zhi);
   const Scale xs{xlo, xhi, kScanLeft, kScanRight, false};
   const Scale ys{std::pow(10.0, decades.first), std::pow(10.0, decades.last), kScanBottom, kScanTop,
@@ -219,7 +204,7 @@ void drawScanPanel(SvgCanvas& svg, const results::ResultsFile& file,
   drawGrid(svg, xs, ys, decades);
   drawTuningMarks(svg, file, xs, notes);
   drawInjectedMarks(svg, file, xs, notes);
-  const int gaps = drawCurve(svg, scan, xs, ys);
+  drawCurve(svg, scan.points(), xs, ys);
   drawResonance(svg, scan, xs, ys);
   svg.rect(kScanLeft, kScanTop, kScanRight - kScanLeft, kScanBottom - kScanTop,
            R"(fill="none" stroke="#444444" stroke-width="1")");
@@ -232,7 +217,7 @@ void drawScanPanel(SvgCanvas& svg, const results::ResultsFile& file,
            attribute("fill", kTextColour) + R"(font-size="13" text-anchor="middle" )" +
                attribute("transform",
                          "rotate(-90 " + coordinate(kScanLeft - 58) + " " + coordinate(cy) + ")"));
-  if (gaps > 0) {
+  if (const std::int64_t gaps = scan.gaps(); gaps > 0) {
     notes->push_back(std::to_string(gaps) + " FS point" + (gaps == 1 ? "" : "s") +
                      " without a printed |Z| (asterisks) leave" + (gaps == 1 ? "s" : "") +
                      " a gap in the curve.");

@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "plot/study.h"
 #include "plot/svg_canvas.h"
-#include "results/results_file.h"
 
 namespace plot {
 
 // Adds to `notes` what the panel could not show.
-void drawScanPanel(SvgCanvas& svg, const results::ResultsFile& file,
-                   std::vector<std::string>* notes);
+void drawScanPanel(SvgCanvas& svg, const Study& study, std::vector<std::string>* notes);
 
 }  // namespace plot

@@ -10,15 +10,22 @@
 namespace results {
 namespace {
 
-bool read(const std::string& text, ResultsFile* file, std::string* err) {
+// The FS rows as read.
+struct ScanRows : ResultsVisitor {
+  std::vector<ScanPoint> points;
+  void tablesBegin(std::int64_t) override { points.clear(); }
+  void scanRow(std::int64_t, int, const ScanPoint& p) override { points.push_back(p); }
+};
+
+ReadOutcome read(const std::string& text, ResultsFile* file, ScanRows* scan = nullptr) {
   std::istringstream in(text);
-  return readResultsFile(in, "study.res", file, err);
+  return readResultsFile(bytesOf(in), "study.res", file, scan);
 }
 
-ResultsFile mustRead(const std::string& text) {
+ResultsFile mustRead(const std::string& text, ScanRows* scan = nullptr) {
   ResultsFile file;
-  std::string err;
-  EXPECT_TRUE(read(text, &file, &err)) << err;
+  const ReadOutcome r = read(text, &file, scan);
+  EXPECT_TRUE(r.ok()) << r.error;
   return file;
 }
 
@@ -28,7 +35,8 @@ std::string tables(bool scan, bool harmonics) {
 }
 
 TEST(ResultsFile, ReadsEveryTableWithTheBanner) {
-  const ResultsFile f = mustRead(test::withBanner());
+  ScanRows scan;
+  const ResultsFile f = mustRead(test::withBanner(), &scan);
   EXPECT_TRUE(f.header.present);
   EXPECT_EQ(f.header.title1, "STUDY TITLE ONE");
   EXPECT_EQ(f.header.ref1, "REF-1");
@@ -47,10 +55,11 @@ TEST(ResultsFile, ReadsEveryTableWithTheBanner) {
   EXPECT_TRUE(f.datComplete());
 
   ASSERT_TRUE(f.hasScan);
-  ASSERT_EQ(f.scan.size(), 3u);
-  EXPECT_DOUBLE_EQ(f.scan[1].order, 2.5);
-  EXPECT_DOUBLE_EQ(f.scan[1].Y, 0.04125);
-  EXPECT_DOUBLE_EQ(f.scan[1].Z, 24.24242);
+  EXPECT_EQ(f.scanPoints, 3);
+  ASSERT_EQ(scan.points.size(), 3u);
+  EXPECT_DOUBLE_EQ(scan.points[1].order, 2.5);
+  EXPECT_DOUBLE_EQ(scan.points[1].Y, 0.04125);
+  EXPECT_DOUBLE_EQ(scan.points[1].Z, 24.24242);
 
   ASSERT_TRUE(f.hasHarmonics);
   ASSERT_EQ(f.blocks.size(), 4u);
@@ -77,7 +86,7 @@ TEST(ResultsFile, ReportTypeZeroHasNoBannerAndTheSameTables) {
   const ResultsFile without = mustRead(test::withoutBanner());
   EXPECT_FALSE(without.header.present);
   EXPECT_EQ(without.branches.size(), with.branches.size());
-  EXPECT_EQ(without.scan.size(), with.scan.size());
+  EXPECT_EQ(without.scanPoints, with.scanPoints);
   EXPECT_EQ(without.blocks.size(), with.blocks.size());
   EXPECT_TRUE(without.harmonicsComplete());
 }
@@ -92,7 +101,7 @@ TEST(ResultsFile, NoteLinesAreFreeTextEvenWhenTheyLookLikeRows) {
   const ResultsFile f = mustRead(test::banner("T", "R", "U", "S") + notes + tables(true, true));
   EXPECT_TRUE(f.header.present);
   EXPECT_EQ(f.branches.size(), 4u);
-  EXPECT_EQ(f.scan.size(), 3u);
+  EXPECT_EQ(f.scanPoints, 3);
   EXPECT_TRUE(f.harmonicsComplete());
 }
 
@@ -106,7 +115,7 @@ TEST(ResultsFile, RunsThatEndedBeforeATable) {
   {
     SCOPED_TRACE("no HFS table: the data file ended in the harmonic list");
     const ResultsFile f = mustRead(tables(true, false));
-    EXPECT_EQ(f.scan.size(), 3u);
+    EXPECT_EQ(f.scanPoints, 3);
     EXPECT_FALSE(f.hasHarmonics);
     EXPECT_FALSE(f.harmonicsComplete());
   }
@@ -114,7 +123,7 @@ TEST(ResultsFile, RunsThatEndedBeforeATable) {
     SCOPED_TRACE("FS header without rows (fewer than one point)");
     const ResultsFile f = mustRead(std::string(test::kDatTable) + " FS-1;i;ARM;Y Siemens;Z ohm\n");
     EXPECT_TRUE(f.hasScan);
-    EXPECT_TRUE(f.scan.empty());
+    EXPECT_EQ(f.scanPoints, 0);
   }
   {
     SCOPED_TRACE("empty harmonic list: blocks of closing rows only");
@@ -159,7 +168,7 @@ TEST(ResultsFile, TruncatedTablesKeepWhatTheyHold) {
     const std::size_t cut = whole.find("24.242420;");
     const ResultsFile f = mustRead(whole.substr(0, cut + 4));
     EXPECT_TRUE(f.cutShort);
-    EXPECT_EQ(f.scan.size(), 1u);
+    EXPECT_EQ(f.scanPoints, 1);
   }
   {
     SCOPED_TRACE("the DAT table without its equivalent elements");
@@ -171,15 +180,16 @@ TEST(ResultsFile, TruncatedTablesKeepWhatTheyHold) {
 }
 
 TEST(ResultsFile, AsterisksAreValuesTooWideToPrint) {
-  const ResultsFile f =
-      mustRead(std::string(test::kDatTable) +
+  ScanRows scan;
+  mustRead(std::string(test::kDatTable) +
                " FS-1;i;ARM;Y Siemens;Z ohm\n"
                " FS-2;***;     1000.000000;         .000000;****************;\n"
-               " FS-2;***;     1000.100000;        1.000000;        1.000000;\r\n");
-  ASSERT_EQ(f.scan.size(), 2u);
-  EXPECT_DOUBLE_EQ(f.scan[0].order, 1000);
-  EXPECT_TRUE(std::isnan(f.scan[0].Z));
-  EXPECT_DOUBLE_EQ(f.scan[1].Z, 1);  // a CR before the line end is not part of the row
+               " FS-2;***;     1000.100000;        1.000000;        1.000000;\r\n",
+           &scan);
+  ASSERT_EQ(scan.points.size(), 2u);
+  EXPECT_DOUBLE_EQ(scan.points[0].order, 1000);
+  EXPECT_TRUE(std::isnan(scan.points[0].Z));
+  EXPECT_DOUBLE_EQ(scan.points[1].Z, 1);  // a CR before the line end is not part of the row
 }
 
 struct Garbage {
@@ -250,9 +260,9 @@ TEST(ResultsFile, RejectsWhatIsNotAResultsFile) {
   for (const Garbage& c : cases) {
     SCOPED_TRACE(c.what);
     ResultsFile file;
-    std::string err;
-    EXPECT_FALSE(read(c.text, &file, &err));
-    EXPECT_NE(err.find(c.error), std::string::npos) << err;
+    const ReadOutcome r = read(c.text, &file);
+    EXPECT_EQ(r.status, ReadOutcome::Status::kNotResults);
+    EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
   }
 }
 

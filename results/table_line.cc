@@ -31,15 +31,24 @@ bool allAsterisks(std::string_view s) {
 
 TableLine splitTableLine(std::string_view line) {
   TableLine result;
-  if (line.size() < 2 || line[0] != ' ') return result;
+  splitTableLine(line, &result);
+  return result;
+}
+
+void splitTableLine(std::string_view line, TableLine* t) {
+  TableLine& result = *t;
+  result.tag = Tag::kNone;
+  result.tagText = {};
+  result.fields.clear();
+  if (line.size() < 2 || line[0] != ' ') return;
   const std::string_view text = line.substr(1);
   const std::size_t semicolon = text.find(';');
-  if (semicolon == std::string_view::npos) return result;
+  if (semicolon == std::string_view::npos) return;
   const std::string_view tag = text.substr(0, semicolon);
   for (const TagName& t : kTags) {
     if (tag == t.text) result.tag = t.tag;
   }
-  if (result.tag == Tag::kNone) return result;
+  if (result.tag == Tag::kNone) return;
   result.tagText = tag;
   std::size_t begin = semicolon + 1;
   for (;;) {
@@ -51,7 +60,6 @@ TableLine splitTableLine(std::string_view line) {
     result.fields.push_back(text.substr(begin, end - begin));
     begin = end + 1;
   }
-  return result;
 }
 
 bool readFixedField(std::string_view field, double* value) {

@@ -21,6 +21,8 @@ struct TableLine {
 // a blank and whose text starts with a table tag and a ";". Any other line
 // gives the tag kNone.
 TableLine splitTableLine(std::string_view line);
+// The same into *t, whose storage is used again line after line.
+void splitTableLine(std::string_view line, TableLine* t);
 
 // An Fw.d field: blanks, an optional minus sign, digits with a point, as the
 // report writes them (".041250", "-.598", "13.200"). A field of asterisks is

@@ -16,7 +16,8 @@
 #include "analysis/bank/branch_calculations.h"
 #include "analysis/harmonics/distribution.h"
 #include "analysis/harmonics/frequency_scan.h"
-#include "tests/analysis_study.h"
+#include "tests/support/files.h"
+#include "tests/support/korvant_run.h"
 
 namespace korvant {
 namespace {
@@ -80,7 +81,8 @@ std::vector<std::string> fieldsOf(const std::string& line) {
 }
 
 TEST(AnalysisPhysics, PrintedTablesOfTheExamplePlant) {
-  const StudyRun run = runStudy(readText(std::string(KORVANT_EXAMPLES) + "/plant13.dat"));
+  const test_support::StudyRun run = test_support::runStudy(
+      test_support::readFile(std::string(KORVANT_EXAMPLES) + "/plant13.dat"));
   ASSERT_EQ(run.status, 0);
   std::istringstream results(run.results);
   int scanRows = 0, harmonicRows = 0;

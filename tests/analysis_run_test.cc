@@ -7,10 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "tests/analysis_study.h"
+#include "tests/support/files.h"
+#include "tests/support/korvant_run.h"
 
 namespace korvant {
 namespace {
+
+using test_support::runStudy;
+using test_support::StudyRun;
+
+// An expected file of data/analysis/.
+std::string expected(const std::string& name) {
+  return test_support::expectedFile(std::string(KORVANT_ANALYSIS_DATA) + "/" + name);
+}
 
 struct Case {
   const char* name;
@@ -23,13 +32,13 @@ const Case kCases[] = {
     // The three branches of the branch data table at 13.2 kV 50 Hz
     // (undamped, damped, given by C and L), load 10 MW 5 Mvar, network
     // 500 MVA X/R 10; scan at orders 2, 2.5, 3, 3.5; three harmonics.
-    {"part_examples", 0, "normal_end.console", nullptr},
+    {"worked_examples", 0, "normal_end.console", nullptr},
     // .231 - j1.048 ohm at order 5 alone on the bus: the harmonic row and
-    // the sum row of the examples; a zero-step scan; no load or network, so
+    // the sum row of the worked examples; a zero-step scan; no load or network, so
     // every equivalent element is absent; order 0 ends the list.
     {"single_branch", 0, "normal_end.console", nullptr},
     // NB = 0 and a lone load resistance: the scan row 2.5, .041250,
-    // 24.242420 of the examples, 3.9 points; an empty harmonic list.
+    // 24.242420 of the worked examples, 3.9 points; an empty harmonic list.
     {"load_resistance_only", 0, "normal_end.console", nullptr},
     // 60 Hz: C 10.851 from L and N, N recomputed from C and L, a negative C
     // replaced, a slash ending a record; a scan from order 0.
@@ -89,40 +98,93 @@ std::string firstLines(const std::vector<std::string>& lines, std::size_t n) {
   return text;
 }
 
-// A data file that ends where a record would begin ends the run normally,
-// with the tables of the sections before it: the outputs are the first
-// lines of those of the complete study.
+// Every place where a data file may end: where a record would begin, the run
+// ends normally with the tables of the sections before it, the outputs being
+// the first lines of those of the complete study. Comment lines there change
+// nothing; before the notes they may stand around the heading record.
 TEST(AnalysisRun, DataFileEndingBeforeEachSection) {
-  const auto data = linesOf(expected("part_examples.dat"));
-  const auto results = linesOf(expected("part_examples.res"));
-  const auto listing = linesOf(expected("part_examples.lst"));
+  const auto data = linesOf(expected("worked_examples.dat"));
+  const auto results = linesOf(expected("worked_examples.res"));
+  const auto listing = linesOf(expected("worked_examples.lst"));
   ASSERT_EQ(data.size(), 20u);
   struct End {
     const char* before;
     std::size_t dataLines, resultsLines, listingLines;
-  } ends[] = {
-      {"the heading record", 0, 0, 0},
-      {"the note lines", 1, 0, 0},
-      {"the first branch record", 4, 2, 0},
-      {"the third branch record", 7, 2, 2},
-      {"the load record", 9, 2, 4},
-      {"the network record", 11, 2, 5},
-      {"the frequency-scan record", 13, 9, 6},
-      {"the first harmonic record", 15, 14, 7},
-      {"the list's terminator", 19, 14, 7},
+    const char* head = "";  // in front of the first lines
+    const char* tail = "";  // behind them
+  };
+  const End ends[] = {
+      {.before = "the heading record", .dataLines = 0, .resultsLines = 0, .listingLines = 0},
+      {.before = "the heading record, comment lines only",
+       .dataLines = 0,
+       .resultsLines = 0,
+       .listingLines = 0,
+       .tail = "* comment lines only\nC no heading\n"},
+      {.before = "the note lines", .dataLines = 1, .resultsLines = 0, .listingLines = 0},
+      {.before = "the note lines, comment lines around the heading",
+       .dataLines = 1,
+       .resultsLines = 0,
+       .listingLines = 0,
+       .head = "* comentario\n",
+       .tail = "* tail\n"},
+      {.before = "the first branch record", .dataLines = 4, .resultsLines = 2, .listingLines = 0},
+      {.before = "the first branch record, then a comment",
+       .dataLines = 4,
+       .resultsLines = 2,
+       .listingLines = 0,
+       .tail = "* fin\n"},
+      {.before = "the third branch record", .dataLines = 7, .resultsLines = 2, .listingLines = 2},
+      {.before = "the third branch record, then a comment",
+       .dataLines = 7,
+       .resultsLines = 2,
+       .listingLines = 2,
+       .tail = "* fin\n"},
+      {.before = "the load record", .dataLines = 9, .resultsLines = 2, .listingLines = 4},
+      {.before = "the load record, then a comment",
+       .dataLines = 9,
+       .resultsLines = 2,
+       .listingLines = 4,
+       .tail = "* fin\n"},
+      {.before = "the network record", .dataLines = 11, .resultsLines = 2, .listingLines = 5},
+      {.before = "the network record, then a comment",
+       .dataLines = 11,
+       .resultsLines = 2,
+       .listingLines = 5,
+       .tail = "* fin\n"},
+      {.before = "the frequency-scan record",
+       .dataLines = 13,
+       .resultsLines = 9,
+       .listingLines = 6},
+      {.before = "the frequency-scan record, then a comment",
+       .dataLines = 13,
+       .resultsLines = 9,
+       .listingLines = 6,
+       .tail = "* fin\n"},
+      {.before = "the first harmonic record",
+       .dataLines = 15,
+       .resultsLines = 14,
+       .listingLines = 7},
+      {.before = "the first harmonic record, then a comment",
+       .dataLines = 15,
+       .resultsLines = 14,
+       .listingLines = 7,
+       .tail = "* fin\n"},
+      {.before = "the list's terminator", .dataLines = 19, .resultsLines = 14, .listingLines = 7},
+      {.before = "the list's terminator, then a comment",
+       .dataLines = 19,
+       .resultsLines = 14,
+       .listingLines = 7,
+       .tail = "* fin\n"},
   };
   for (const End& end : ends) {
     SCOPED_TRACE(end.before);
-    const StudyRun run = runStudy(firstLines(data, end.dataLines));
+    const StudyRun run = runStudy(end.head + firstLines(data, end.dataLines) + end.tail);
     EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
     EXPECT_EQ(run.results, firstLines(results, end.resultsLines));
     EXPECT_EQ(run.listing, firstLines(listing, end.listingLines));
     EXPECT_EQ(run.console, expected("normal_end.console"));
   }
-  const StudyRun comments = runStudy("* comment lines only\nC no heading\n");
-  EXPECT_EQ(comments.results, "");
-  EXPECT_EQ(comments.listing, "");
-  EXPECT_EQ(comments.console, expected("normal_end.console"));
 }
 
 }  // namespace

@@ -2,50 +2,42 @@
 // in, in a fresh working folder so that the sheet file "xx" lands there.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "dimensioning/dalmeno.h"
 #include "dimensioning/result_sheet.h"
+#include "tests/support/files.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
 
 namespace dalmeno {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+using test_support::readFile;
+
+std::string data(const std::string& file) {
+  return test_support::expectedFile(fs::path(DALMENO_DATA) / file);
 }
 
-std::string data(const std::string& file) { return slurp(fs::path(DALMENO_DATA) / file); }
-
 struct DalmenoProgram : testing::Test {
-  fs::path dir = fs::temp_directory_path() / ("dalmeno_program_" + std::to_string(getpid()));
+  test_support::ScratchDir scratch;
+  fs::path dir = scratch.path();
   std::string console, errors;
   std::string dayBefore, dayAfter;
-
-  void SetUp() override { fs::create_directories(dir); }
-  void TearDown() override { fs::remove_all(dir); }
 
   // Returns the exit status.
   int run(const std::string& answersFile, const std::string& arguments = "") {
     const std::string command = "cd '" + dir.string() + "' && '" DALMENO_PROGRAM "' " + arguments +
                                 " < '" + DALMENO_DATA + "/" + answersFile + "' > console 2> errors";
     dayBefore = todaysDate();
-    const int status = std::system(command.c_str());
+    const int status = test_support::shellStatus(command);
     dayAfter = todaysDate();
-    console = slurp(dir / "console");
-    errors = slurp(dir / "errors");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    console = readFile(dir / "console");
+    errors = readFile(dir / "errors");
+    return status;
   }
 
   // Whether `text` is `expected` with the sheet's date (also on the console,
@@ -63,7 +55,7 @@ TEST_F(DalmenoProgram, WritesTheSheetFileXxInTheWorkingFolder) {
   EXPECT_EQ(run("start_values.answers"), 0);
   EXPECT_TRUE(dated(console, data("start_values.console")))
       << console;  // no screen clearing into a file
-  EXPECT_TRUE(dated(slurp(dir / "xx"), data("start_values.sheet"))) << slurp(dir / "xx");
+  EXPECT_TRUE(dated(readFile(dir / "xx"), data("start_values.sheet"))) << readFile(dir / "xx");
   EXPECT_EQ(errors, "");
 }
 

@@ -4,21 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "dimensioning/dalmeno.h"
+#include "tests/support/files.h"
 
 namespace dalmeno {
 namespace {
 
 std::string data(const std::string& file) {
-  std::ifstream in(std::string(DALMENO_DATA) + "/" + file, std::ios::binary);
-  EXPECT_TRUE(in) << file;
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return test_support::expectedFile(std::string(DALMENO_DATA) + "/" + file);
 }
 
 struct Outcome {

@@ -9,13 +9,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "dimensioning/dalmeno.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace dalmeno {
 namespace {
@@ -34,19 +34,25 @@ const std::vector<std::string> kStartAnswers = {
 };
 constexpr std::size_t kSheetWritten = 14;  // answers read before the sheet is written
 
-const char kNoSheet[] = "(no sheet)";
-const char kReferenceSheet[] = "(the sheet of the start values)";
+const char kNormalEnd[] = "desea otro calculo s/n   ";
+
+// The sheet file afterwards.
+enum class Sheet {
+  kNone,         // never written
+  kStartValues,  // exactly the sheet of the start values
+  kHolds,        // a sheet of 30 lines that holds `sheetHolds`
+};
 
 enum class Store { kMemory, kFiles };
 
 struct Case {
   std::string what;
   std::vector<std::string> answers;
-  int status;
-  std::string consoleEnd;
-  std::string sheet;  // exactly, or kNoSheet, or kReferenceSheet
+  int status = 0;
+  std::string consoleEnd = kNormalEnd;  // the end of the console text
+  Sheet sheet = Sheet::kStartValues;
   std::string consoleHolds = {};
-  std::string sheetHolds = {};  // when the sheet is given by a part of it
+  std::string sheetHolds = {};
   Store store = Store::kMemory;
   std::string sheetName = "xx";
   bool print = false;  // answered yes, to a printer without a device
@@ -88,112 +94,77 @@ std::vector<Case> cases() {
       "desea otro calculo s/n   ",
   };
   for (std::size_t k = 0; k < kStartAnswers.size(); ++k) {
-    table.push_back({"end of input at answer " + std::to_string(k + 1), firstAnswers(k), 0,
-                     std::string(prompts[k]) + "\n",
-                     k >= kSheetWritten ? kReferenceSheet : kNoSheet});
+    table.push_back({.what = "end of input at answer " + std::to_string(k + 1),
+                     .answers = firstAnswers(k),
+                     .consoleEnd = std::string(prompts[k]) + "\n",
+                     .sheet = k >= kSheetWritten ? Sheet::kStartValues : Sheet::kNone});
   }
-  const std::string normalEnd = "desea otro calculo s/n   ";
-  const std::string title = "----------CALCULO DEL FILTRO----------";
   const std::string longTitle(100'000, 'T');
   std::vector<Case> more = {
-      {"100,000-character numeric answer",
-       edited(kStartAnswers, 0, {std::string(99'996, ' ') + "13.2"}), 0, normalEnd,
-       kReferenceSheet},
-      {"100,000-character title",
-       edited(kStartAnswers, 12, {longTitle}),
-       0,
-       normalEnd,
-       kNoSheet,
-       {},
-       " TRALVEK          " + longTitle + "\r\n  QUELP"},
-      {"answers with tabs and CR",
-       edited(edited(edited(kStartAnswers, 10, {"\ts\r"}), 3, {"\t5", "5\r"}), 0, {"13.2\r"}), 0,
-       normalEnd, kReferenceSheet,
-       "\n?  5 potencia neta del filtro en mvar\n? Redo from start\n? "},
-      {"NUL byte in a numeric answer", edited(kStartAnswers, 0, {"13\0.2"s, ""}), 0, normalEnd,
-       kReferenceSheet, "\n? Redo from start\n? "},
-      {"1e39", edited(kStartAnswers, 0, {"1e39", ""}), 0, normalEnd, kReferenceSheet,
-       " 13.2 tension compuesta en  kv\n? Overflow\nRedo from start\n? "},
-      {"n = 1", edited(firstAnswers(6), 4, {"1"}), 1, "? Division by zero\n", kNoSheet},
-      {"n = 0.5", edited(kStartAnswers, 4, {"0.5"}), 0, normalEnd, kNoSheet,
-       "tension fund. s/capacit.      kv-4.4 \n",
-       "orden de armonica          = .5 \r\narmonica de corriente      a 100 \r\n"},
+      {.what = "100,000-character numeric answer",
+       .answers = edited(kStartAnswers, 0, {std::string(99'996, ' ') + "13.2"})},
+      {.what = "100,000-character title",
+       .answers = edited(kStartAnswers, 12, {longTitle}),
+       .sheet = Sheet::kHolds,
+       .sheetHolds = " TRALVEK          " + longTitle + "\r\n  QUELP"},
+      {.what = "answers with tabs and CR",
+       .answers =
+           edited(edited(edited(kStartAnswers, 10, {"\ts\r"}), 3, {"\t5", "5\r"}), 0, {"13.2\r"}),
+       .consoleHolds = "\n?  5 potencia neta del filtro en mvar\n? Redo from start\n? "},
+      {.what = "NUL byte in a numeric answer",
+       .answers = edited(kStartAnswers, 0, {"13\0.2"s, ""}),
+       .consoleHolds = "\n? Redo from start\n? "},
+      {.what = "1e39",
+       .answers = edited(kStartAnswers, 0, {"1e39", ""}),
+       .consoleHolds = " 13.2 tension compuesta en  kv\n? Overflow\nRedo from start\n? "},
+      {.what = "n = 1",
+       .answers = edited(firstAnswers(6), 4, {"1"}),
+       .status = 1,
+       .consoleEnd = "? Division by zero\n",
+       .sheet = Sheet::kNone},
+      {.what = "n = 0.5",
+       .answers = edited(kStartAnswers, 4, {"0.5"}),
+       .sheet = Sheet::kHolds,
+       .consoleHolds = "tension fund. s/capacit.      kv-4.4 \n",
+       .sheetHolds = "orden de armonica          = .5 \r\narmonica de corriente      a 100 \r\n"},
       // The sheet file on disk.
-      {"sheet in a missing folder",
-       edited(kStartAnswers, 11, {"no/such/hoja"}),
-       1,
-       " nuevo texto Path not found\n",
-       kNoSheet,
-       {},
-       {},
-       Store::kFiles,
-       "no/such/hoja"},
-      {"sheet named as a folder",
-       edited(kStartAnswers, 11, {"folder"}),
-       1,
-       " nuevo texto Path/File access error\n",
-       kNoSheet,
-       {},
-       {},
-       Store::kFiles,
-       "folder/xx"},
-      {"NUL byte in the sheet name",
-       edited(kStartAnswers, 11, {"ho\0ja"s}),
-       1,
-       " nuevo texto Bad file name\n",
-       kNoSheet,
-       {},
-       {},
-       Store::kFiles,
-       "ho"},
-      {"sheet on a full disk",
-       edited(kStartAnswers, 11, {"/dev/full"}),
-       1,
-       " nuevo texto Disk full\n",
-       kNoSheet,
-       {},
-       {},
-       Store::kFiles,
-       "/dev/full"},
-      {"printer without a device",
-       edited(kStartAnswers, 16, {"s"}),
-       1,
-       "IMPRIMO el file :xx\nDevice unavailable\n",
-       kReferenceSheet,
-       {},
-       {},
-       Store::kFiles,
-       "xx",
-       true},
+      {.what = "sheet in a missing folder",
+       .answers = edited(kStartAnswers, 11, {"no/such/hoja"}),
+       .status = 1,
+       .consoleEnd = " nuevo texto Path not found\n",
+       .sheet = Sheet::kNone,
+       .store = Store::kFiles,
+       .sheetName = "no/such/hoja"},
+      {.what = "sheet named as a folder",
+       .answers = edited(kStartAnswers, 11, {"folder"}),
+       .status = 1,
+       .consoleEnd = " nuevo texto Path/File access error\n",
+       .sheet = Sheet::kNone,
+       .store = Store::kFiles,
+       .sheetName = "folder/xx"},
+      {.what = "NUL byte in the sheet name",
+       .answers = edited(kStartAnswers, 11, {"ho\0ja"s}),
+       .status = 1,
+       .consoleEnd = " nuevo texto Bad file name\n",
+       .sheet = Sheet::kNone,
+       .store = Store::kFiles,
+       .sheetName = "ho"},
+      {.what = "sheet on a full disk",
+       .answers = edited(kStartAnswers, 11, {"/dev/full"}),
+       .status = 1,
+       .consoleEnd = " nuevo texto Disk full\n",
+       .sheet = Sheet::kNone,
+       .store = Store::kFiles,
+       .sheetName = "/dev/full"},
+      {.what = "printer without a device",
+       .answers = edited(kStartAnswers, 16, {"s"}),
+       .status = 1,
+       .consoleEnd = "IMPRIMO el file :xx\nDevice unavailable\n",
+       .store = Store::kFiles,
+       .print = true},
   };
   table.insert(table.end(), more.begin(), more.end());
   return table;
-}
-
-// A fresh empty folder that is the current directory while it lives.
-class ScratchFolder {
- public:
-  ScratchFolder() : previous_(fs::current_path()) {
-    std::random_device random;
-    path_ = fs::temp_directory_path() / ("dalmeno-reliability-" + std::to_string(random()));
-    fs::create_directories(path_);
-    fs::current_path(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    fs::current_path(previous_, ignored);
-    fs::remove_all(path_, ignored);
-  }
-
- private:
-  fs::path previous_, path_;
-};
-
-std::string fileText(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 struct Session {
@@ -230,7 +201,7 @@ TEST(ReliabilityDalmeno, BadAnswersAndFaults) {
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.what);
     if (c.sheetName == "/dev/full" && !fs::is_character_file("/dev/full")) continue;
-    ScratchFolder folder;
+    test_support::ScratchDir folder;
     fs::create_directory("folder");
     Session s;
     run(c.answers, &c, s);
@@ -245,19 +216,25 @@ TEST(ReliabilityDalmeno, BadAnswersAndFaults) {
     const bool onDisk = c.store == Store::kFiles;
     const bool written =
         onDisk ? fs::is_regular_file(c.sheetName) : s.sheets.files.count("xx") == 1;
-    const std::string sheet = !written ? "" : onDisk ? fileText(c.sheetName) : s.sheets.files["xx"];
+    const std::string sheet = !written ? ""
+                              : onDisk ? test_support::readFile(c.sheetName)
+                                       : s.sheets.files["xx"];
     if (!onDisk) {
       EXPECT_LE(s.sheets.files.size(), 1u);
     }
-    if (!c.sheetHolds.empty()) {
-      EXPECT_TRUE(written);
-      EXPECT_NE(sheet.find(c.sheetHolds), std::string::npos);
-      EXPECT_EQ(std::count(sheet.begin(), sheet.end(), '\n'), 30);
-    } else if (c.sheet == kNoSheet) {
-      EXPECT_FALSE(written) << c.sheetName;
-    } else {
-      EXPECT_TRUE(written);
-      EXPECT_EQ(sheet, c.sheet == kReferenceSheet ? referenceSheet : c.sheet);
+    switch (c.sheet) {
+      case Sheet::kNone:
+        EXPECT_FALSE(written) << c.sheetName;
+        break;
+      case Sheet::kStartValues:
+        EXPECT_TRUE(written);
+        EXPECT_EQ(sheet, referenceSheet);
+        break;
+      case Sheet::kHolds:
+        EXPECT_TRUE(written);
+        EXPECT_NE(sheet.find(c.sheetHolds), std::string::npos);
+        EXPECT_EQ(std::count(sheet.begin(), sheet.end(), '\n'), 30);
+        break;
     }
   }
 }

@@ -5,42 +5,68 @@
 // a complete run writes up to the point of the fault, nothing lost, nothing
 // else. The data file is never changed.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "tests/run_support.h"
+#include "tests/support/files.h"
+#include "tests/support/korvant_run.h"
+#include "tests/support/scratch_dir.h"
 
 namespace korvant {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+using test_support::ConsoleRun;
+using test_support::readFile;
+using test_support::runWithAnswers;
+using test_support::ScratchDir;
+using test_support::writeFile;
 
-// What an output holds afterwards, as a count of the lines that the complete
-// run of the unedited study writes to it, or one of these.
-constexpr int kAll = 1 << 30;   // the complete file
-constexpr int kAbsent = -1;     // never created
-constexpr int kUnchecked = -2;  // a device
+// What an output file holds afterwards.
+struct Held {
+  enum Kind { kLines, kComplete, kAbsent, kUnchecked, kEarlier } kind = kComplete;
+  // kLines: this many of the lines that the complete run of the unedited
+  // study writes to it.
+  int lines = 0;
+};
+constexpr Held kComplete{Held::kComplete};
+constexpr Held kAbsent{Held::kAbsent};        // never created
+constexpr Held kUnchecked{Held::kUnchecked};  // a device, or the data file itself
+constexpr Held kEarlier{Held::kEarlier};      // what it held before the run, byte for byte
+constexpr Held lines(int count) { return {Held::kLines, count}; }
 
 constexpr char kAnswers[] = "study.dat\nres.txt\nlst.txt\n2\n";
+constexpr char kPrinter[] = "no/such/lp0";
 
 struct Case {
   const char* what;
   std::string data;  // the data file study.dat
-  std::string answers;
-  int status;
-  std::string error;  // the whole error output
-  int resultsLines;
-  int listingLines;
+  std::string answers = kAnswers;
+  int status = 0;
+  std::string error = {};  // the whole error output
+  Held results = kComplete;
+  Held listing = kComplete;
   // For a file that reads normally but shows a different note: the text of
   // the complete results replaced in them.
   std::string shownFrom = {};
   std::string shownTo = {};
+  std::vector<std::string> printers = {kPrinter};
+  // Outputs of an earlier study in res.txt and lst.txt before the run.
+  bool earlierStudy = false;
+  // A file that the console output goes to, as when it is redirected.
+  const char* consoleFile = nullptr;
 };
+
+constexpr char kEarlierResults[] = " DAT1;results of an earlier study\n";
+constexpr char kEarlierListing[] = " listing of an earlier study\n";
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
   const std::size_t at = text.find(from);
@@ -98,70 +124,300 @@ std::vector<Case> cases(const std::string& study) {
   const int banner = 10;
   const int notesDone = banner + 2;
   const int listingBanner = banner;
+  const std::string nothingWritten = "; nothing was written\n";
   return {
       // The data file.
-      {"data file that is a folder", study, "folder\nres.txt\nlst.txt\n2\n", 2,
-       "korvant: cannot open data file \"folder\": Is a directory\n", kAbsent, kAbsent},
-      {"data file behind a regular file", study, "plain.txt/study.dat\nres.txt\nlst.txt\n2\n", 2,
-       "korvant: cannot open data file \"plain.txt/study.dat\": Not a directory\n", kAbsent,
-       kAbsent},
-      {"binary garbage", garbage, kAnswers, 2,
-       inputError(2, "invalid number \"\\x7F\"" + kColumnOne), banner, 0},
-      {"NUL byte in a numeric field", replaced(study, "10 0 4.8 0 20", "10 0 4.8 0\0 20"s),
-       kAnswers, 2, inputError(7, "invalid number '0\\x00'"), notesDone, listingBanner + 1},
-      {"NUL byte in a note line", replaced(study, note, nulNote), kAnswers, 0, "", kAll, kAll,
-       noteRecord(note), noteRecord(nulNote)},
-      {"10 MB note line", replaced(study, note, longNote), kAnswers, 0, "", kAll, kAll,
-       noteRecord(note), noteRecord(longNote)},
-      {"10 MB of blanks inside a record",
-       replaced(study, "10 28.145 0 0 0", "10 28.145" + std::string(10'000'000, ' ') + "0 0 0"),
-       kAnswers, 0, "", kAll, kAll},
-      {"CR LF lines and a Ctrl-Z", dos, kAnswers, 0, "", kAll, kAll},
-      {"record cut by the end of the file", study.substr(0, study.find("10 0 4.8 0 20") + 8),
-       kAnswers, 2, inputError(7, "end of file inside a record (3 of 5 values read)"), notesDone,
-       listingBanner + 1},
-      {"number with two points", replaced(study, "500 10 13.2 50", "500 10 13.2.2 50"), kAnswers, 2,
-       inputError(13, "invalid number '13.2.2'"), notesDone, listingBanner + 5},
-      {"number beyond single precision", replaced(study, "\n10 5\n", "\n1e99 5\n"), kAnswers, 2,
-       inputError(11, "number beyond single precision '1e99'"), notesDone, listingBanner + 4},
-      {"repeat count 0", replaced(study, "\n10 5\n", "\n0*10 5\n"), kAnswers, 2,
-       inputError(11, "invalid number '0*10'"), notesDone, listingBanner + 4},
-      {"huge repeat count", replaced(study, "0 0 0 0 0", "99999999999999999999999*0"), kAnswers, 0,
-       "", kAll, kAll},
-      {"comment line right after the notes", replaced(study, "\n \n", "\n* comment\n"), kAnswers, 2,
-       inputError(4, "invalid number \"*\"" + kColumnOne), notesDone, 0},
+      {.what = "missing data file",
+       .data = study,
+       .answers = "nada.dat\nres.txt\nlst.txt\n2\n",
+       .status = 2,
+       .error = "korvant: cannot open data file \"nada.dat\": No such file or directory\n",
+       .results = kAbsent,
+       .listing = kAbsent},
+      {.what = "data file that is a folder",
+       .data = study,
+       .answers = "folder\nres.txt\nlst.txt\n2\n",
+       .status = 2,
+       .error = "korvant: cannot open data file \"folder\": Is a directory\n",
+       .results = kAbsent,
+       .listing = kAbsent},
+      {.what = "data file behind a regular file",
+       .data = study,
+       .answers = "plain.txt/study.dat\nres.txt\nlst.txt\n2\n",
+       .status = 2,
+       .error = "korvant: cannot open data file \"plain.txt/study.dat\": Not a directory\n",
+       .results = kAbsent,
+       .listing = kAbsent},
+      {.what = "binary garbage",
+       .data = garbage,
+       .status = 2,
+       .error = inputError(2, "invalid number \"\\x7F\"" + kColumnOne),
+       .results = lines(banner),
+       .listing = lines(0)},
+      {.what = "NUL byte in a numeric field",
+       .data = replaced(study, "10 0 4.8 0 20", "10 0 4.8 0\0 20"s),
+       .status = 2,
+       .error = inputError(7, "invalid number '0\\x00'"),
+       .results = lines(notesDone),
+       .listing = lines(listingBanner + 1)},
+      {.what = "NUL byte in a note line",
+       .data = replaced(study, note, nulNote),
+       .shownFrom = noteRecord(note),
+       .shownTo = noteRecord(nulNote)},
+      {.what = "10 MB note line",
+       .data = replaced(study, note, longNote),
+       .shownFrom = noteRecord(note),
+       .shownTo = noteRecord(longNote)},
+      {.what = "10 MB of blanks inside a record",
+       .data = replaced(study, "10 28.145 0 0 0",
+                        "10 28.145" + std::string(10'000'000, ' ') + "0 0 0")},
+      {.what = "CR LF lines and a Ctrl-Z", .data = dos},
+      {.what = "record cut by the end of the file",
+       .data = study.substr(0, study.find("10 0 4.8 0 20") + 8),
+       .status = 2,
+       .error = inputError(7, "end of file inside a record (3 of 5 values read)"),
+       .results = lines(notesDone),
+       .listing = lines(listingBanner + 1)},
+      {.what = "number with two points",
+       .data = replaced(study, "500 10 13.2 50", "500 10 13.2.2 50"),
+       .status = 2,
+       .error = inputError(13, "invalid number '13.2.2'"),
+       .results = lines(notesDone),
+       .listing = lines(listingBanner + 5)},
+      {.what = "letter after a number",
+       .data = replaced(study, "\n10 5\n", "\n10 5x\n"),
+       .status = 2,
+       .error = inputError(11, "invalid number '5x'"),
+       .results = lines(notesDone),
+       .listing = lines(listingBanner + 4)},
+      {.what = "number beyond single precision",
+       .data = replaced(study, "\n10 5\n", "\n1e99 5\n"),
+       .status = 2,
+       .error = inputError(11, "number beyond single precision '1e99'"),
+       .results = lines(notesDone),
+       .listing = lines(listingBanner + 4)},
+      {.what = "repeat count 0",
+       .data = replaced(study, "\n10 5\n", "\n0*10 5\n"),
+       .status = 2,
+       .error = inputError(11, "invalid number '0*10'"),
+       .results = lines(notesDone),
+       .listing = lines(listingBanner + 4)},
+      {.what = "huge repeat count",
+       .data = replaced(study, "0 0 0 0 0", "99999999999999999999999*0")},
+      {.what = "comment line right after the notes",
+       .data = replaced(study, "\n \n", "\n* comment\n"),
+       .status = 2,
+       .error = inputError(4, "invalid number \"*\"" + kColumnOne),
+       .results = lines(notesDone),
+       .listing = lines(0)},
       // The outputs.
-      {"results file on a full disk", study, "study.dat\n/dev/full\nlst.txt\n2\n", 2,
-       "korvant: cannot write results file \"/dev/full\": No space left on device\n", kUnchecked,
-       kAll},
-      {"results file in a missing folder", study, "study.dat\nno/such/res.txt\nlst.txt\n2\n", 2,
-       "korvant: cannot open results file \"no/such/res.txt\": No such file or directory\n",
-       kAbsent, kAbsent},
-      {"results file that is the data file", study, "study.dat\n./study.dat\nlst.txt\n2\n", 2,
-       "korvant: results file \"./study.dat\" is the data file; nothing was written\n", kUnchecked,
-       kAbsent},
-      {"printer without a device", study, "study.dat\nPRN\nlst.txt\n2\n", 2,
-       "korvant: cannot open results file \"PRN\"; no/such/lp0: No such file or directory\n",
-       kAbsent, kAbsent},
+      {.what = "results file on a full disk",
+       .data = study,
+       .answers = "study.dat\n/dev/full\nlst.txt\n2\n",
+       .status = 2,
+       .error = "korvant: cannot write results file \"/dev/full\": No space left on device\n",
+       .results = kUnchecked},
+      {.what = "results file in a missing folder",
+       .data = study,
+       .answers = "study.dat\nno/such/res.txt\nlst.txt\n2\n",
+       .status = 2,
+       .error =
+           "korvant: cannot open results file \"no/such/res.txt\": No such file or directory\n",
+       .results = kAbsent,
+       .listing = kAbsent},
+      {.what = "listing file in a missing folder",
+       .data = study,
+       .answers = "study.dat\nres.txt\nno/lst.txt\n2\n",
+       .status = 2,
+       .error =
+           "korvant: cannot open data listing file \"no/lst.txt\": No such file or directory\n",
+       .results = lines(0),
+       .listing = kAbsent},
+      {.what = "results file that is the data file",
+       .data = study,
+       .answers = "study.dat\n./study.dat\nlst.txt\n2\n",
+       .status = 2,
+       .error = "korvant: results file \"./study.dat\" is the data file" + nothingWritten,
+       .results = kUnchecked,
+       .listing = kAbsent},
+      {.what = "listing file that is the data file",
+       .data = study,
+       .answers = "study.dat\nres.txt\nsub/../study.dat\n2\n",
+       .status = 2,
+       .error = "korvant: data listing file \"sub/../study.dat\" is the data file" + nothingWritten,
+       .results = kAbsent,
+       .listing = kUnchecked},
+      {.what = "results and listing the same file",
+       .data = study,
+       .answers = "study.dat\n  res.txt\n./res.txt\n2\n",
+       .status = 2,
+       .error = "korvant: results file \"res.txt\" and data listing file \"./res.txt\" are the "
+                "same file" +
+                nothingWritten,
+       .results = kAbsent,
+       .listing = kAbsent},
+      {.what = "results and listing the same file through a link",
+       .data = study,
+       .answers = "study.dat\nsub/r.txt\nalias/r.txt\n2\n",
+       .status = 2,
+       .error = "korvant: results file \"sub/r.txt\" and data listing file \"alias/r.txt\" are "
+                "the same file" +
+                nothingWritten,
+       .results = kAbsent,
+       .listing = kAbsent},
+      {.what = "results a dangling link to the listing",
+       .data = study,
+       .answers = "study.dat\ndang\nres.txt\n2\n",
+       .status = 2,
+       .error = "korvant: results file \"dang\" and data listing file \"res.txt\" are the same "
+                "file" +
+                nothingWritten,
+       .results = kAbsent,
+       .listing = kAbsent},
+      {.what = "listing a chain of dangling links to the results",
+       .data = study,
+       .answers = "study.dat\nres.txt\nchain\n2\n",
+       .status = 2,
+       .error = "korvant: results file \"res.txt\" and data listing file \"chain\" are the same "
+                "file" +
+                nothingWritten,
+       .results = kAbsent,
+       .listing = kAbsent},
+      {.what = "listing that is the file behind the console",
+       .data = study,
+       .answers = "study.dat\nres.txt\nconsole.txt\n2\n",
+       .status = 2,
+       .error = "korvant: data listing file \"console.txt\" is the file that the console output "
+                "goes to" +
+                nothingWritten,
+       .results = kAbsent,
+       .listing = kAbsent,
+       .consoleFile = "console.txt"},
+      {.what = "results file named through a link to the file behind the console",
+       .data = study,
+       .answers = "study.dat\nsub/../to-console\nlst.txt\n2\n",
+       .status = 2,
+       .error = "korvant: results file \"sub/../to-console\" is the file that the console output "
+                "goes to" +
+                nothingWritten,
+       .results = kAbsent,
+       .listing = kAbsent,
+       .consoleFile = "console.txt"},
+      {.what = "results and listing beside the file behind the console",
+       .data = study,
+       .consoleFile = "console.txt"},
+      {.what = "listing in a missing folder after an earlier study",
+       .data = study,
+       .answers = "study.dat\nres.txt\nno/lst.txt\n2\n",
+       .status = 2,
+       .error =
+           "korvant: cannot open data listing file \"no/lst.txt\": No such file or directory\n",
+       .results = kEarlier,
+       .listing = kEarlier,
+       .earlierStudy = true},
+      {.what = "printer without a device after an earlier study",
+       .data = study,
+       .answers = "study.dat\nres.txt\nPRN\n2\n",
+       .status = 2,
+       .error = "korvant: cannot open data listing file \"PRN\"; no/such/lp0: No such file or "
+                "directory\n",
+       .results = kEarlier,
+       .listing = kEarlier,
+       .earlierStudy = true},
+      {.what = "an earlier study replaced", .data = study, .earlierStudy = true},
+      {.what = "printer without a device",
+       .data = study,
+       .answers = "study.dat\nPRN\nlst.txt\n2\n",
+       .status = 2,
+       .error = "korvant: cannot open results file \"PRN\"; no/such/lp0: No such file or "
+                "directory\n",
+       .results = kAbsent,
+       .listing = kAbsent},
+      {.what = "printer without any of its devices",
+       .data = study,
+       .answers = "study.dat\nPRN\n\n0\n",
+       .status = 2,
+       .error = "korvant: cannot open results file \"PRN\"; no/such/printer: No such file or "
+                "directory; no/lp0: No such file or directory\n",
+       .results = kAbsent,
+       .listing = kAbsent,
+       .printers = {"no/such/printer", "no/lp0"}},
       // The console.
-      {"end of input at the data file name", study, "", 2,
-       "korvant: end of console input while waiting for the data file name\n", kAbsent, kAbsent},
-      {"end of input at the results file name", study, "study.dat\n", 2,
-       "korvant: end of console input while waiting for the results file name\n", kAbsent, kAbsent},
-      {"end of input at the listing file name", study, "study.dat\nres.txt\n", 2,
-       "korvant: end of console input while waiting for the data listing file name\n", kAbsent,
-       kAbsent},
-      {"end of input at the report type", study, "study.dat\nres.txt\nlst.txt\n", 2,
-       "korvant: end of console input while waiting for the report type\n", kAbsent, kAbsent},
-      {"100,000-character answers", study,
-       "study.dat" + std::string(99'991, ' ') + "\nres.txt\nlst.txt\n2" + std::string(99'999, 'x') +
-           "\n",
-       0, "", kAll, kAll},
-      {"answers with CR and a tab", study, "study.dat\r\nres.txt\r\nlst.txt\r\n\t2\r\n2\r\n", 0, "",
-       kAll, kAll},
-      {"tab in a file name", study, "\tstudy.dat\nres.txt\nlst.txt\n2\n", 2,
-       "korvant: cannot open data file \"\tstudy.dat\": No such file or directory\n", kAbsent,
-       kAbsent},
+      {.what = "end of input at the data file name",
+       .data = study,
+       .answers = "",
+       .status = 2,
+       .error = "korvant: end of console input while waiting for the data file name\n",
+       .results = kAbsent,
+       .listing = kAbsent},
+      {.what = "end of input at the data file name after blank answers",
+       .data = study,
+       .answers = "\n\n",
+       .status = 2,
+       .error = "korvant: end of console input while waiting for the data file name\n",
+       .results = kAbsent,
+       .listing = kAbsent},
+      {.what = "end of input at the results file name",
+       .data = study,
+       .answers = "study.dat\n",
+       .status = 2,
+       .error = "korvant: end of console input while waiting for the results file name\n",
+       .results = kAbsent,
+       .listing = kAbsent},
+      {.what = "end of input at the listing file name",
+       .data = study,
+       .answers = "study.dat\nres.txt\n",
+       .status = 2,
+       .error = "korvant: end of console input while waiting for the data listing file name\n",
+       .results = kAbsent,
+       .listing = kAbsent},
+      {.what = "end of input inside the results file name's line",
+       .data = study,
+       .answers = "study.dat\nres.txt",
+       .status = 2,
+       .error = "korvant: end of console input while waiting for the data listing file name\n",
+       .results = kAbsent,
+       .listing = kAbsent},
+      {.what = "end of input at the report type",
+       .data = study,
+       .answers = "study.dat\nres.txt\nlst.txt\n",
+       .status = 2,
+       .error = "korvant: end of console input while waiting for the report type\n",
+       .results = kAbsent,
+       .listing = kAbsent},
+      {.what = "end of input at the report type asked again",
+       .data = study,
+       .answers = "study.dat\nres.txt\nlst.txt\nx\n*\n",
+       .status = 2,
+       .error = "korvant: end of console input while waiting for the report type\n",
+       .results = kAbsent,
+       .listing = kAbsent},
+      {.what = "100,000-character answers",
+       .data = study,
+       .answers = "study.dat" + std::string(99'991, ' ') + "\nres.txt\nlst.txt\n2" +
+                  std::string(99'999, 'x') + "\n"},
+      {.what = "answers with CR and a tab",
+       .data = study,
+       .answers = "study.dat\r\nres.txt\r\nlst.txt\r\n\t2\r\n2\r\n"},
+      {.what = "tab in a file name",
+       .data = study,
+       .answers = "\tstudy.dat\nres.txt\nlst.txt\n2\n",
+       .status = 2,
+       .error = "korvant: data file name \"\\x09study.dat\" holds the control byte \\x09; "
+                "nothing was opened\n",
+       .results = kAbsent,
+       .listing = kAbsent},
+      {.what = "NUL byte in a file name",
+       .data = study,
+       .answers = "study.dat\nres.txt\nlst\0.txt\n2\n"s,
+       .status = 2,
+       .error = "korvant: data listing file name \"lst\\x00.txt\" holds the control byte "
+                "\\x00; nothing was opened\n",
+       .results = kAbsent,
+       .listing = kAbsent},
+      {.what = "control byte past column 36 of a file name",
+       .data = study,
+       .answers = "study.dat" + std::string(27, ' ') + "\x1b[2J\nres.txt\nlst.txt\n2\n"},
   };
 }
 
@@ -169,33 +425,71 @@ struct Complete {
   std::string results, listing;
 };
 
-Complete completeRun(const std::string& study, const KorvantOptions& options) {
+Complete completeRun(const std::string& study) {
   ScratchDir dir;
-  ScratchDir::write("study.dat", study);
-  const ConsoleRun run = runWithAnswers(kAnswers, options);
+  writeFile("study.dat", study);
+  const ConsoleRun run = runWithAnswers(kAnswers);
   EXPECT_EQ(run.status, 0) << run.errors;
-  return {ScratchDir::read("res.txt"), ScratchDir::read("lst.txt")};
+  return {readFile("res.txt"), readFile("lst.txt")};
 }
 
-void expectHeld(const char* file, int lines, const std::string& complete,
-                const std::string& shownFrom, const std::string& shownTo) {
-  if (lines == kUnchecked) return;
-  if (lines == kAbsent) {
-    EXPECT_FALSE(fs::exists(file)) << file;
-    return;
+void expectHeld(const char* file, Held held, const std::string& complete,
+                const std::string& earlier, const std::string& shownFrom,
+                const std::string& shownTo) {
+  switch (held.kind) {
+    case Held::kEarlier:
+      EXPECT_EQ(readFile(file), earlier) << file;
+      return;
+    case Held::kUnchecked:
+      return;
+    case Held::kAbsent:
+      EXPECT_FALSE(fs::exists(file)) << file;
+      return;
+    case Held::kComplete:
+    case Held::kLines: {
+      ASSERT_TRUE(fs::exists(file)) << file;
+      std::string expected =
+          held.kind == Held::kComplete ? complete : firstLines(complete, held.lines);
+      if (!shownFrom.empty()) expected = replaced(expected, shownFrom, shownTo);
+      EXPECT_EQ(readFile(file), expected) << file;
+    }
   }
-  ASSERT_TRUE(fs::exists(file)) << file;
-  std::string expected = firstLines(complete, lines);
-  if (!shownFrom.empty()) expected = replaced(expected, shownFrom, shownTo);
-  EXPECT_EQ(ScratchDir::read(file), expected) << file;
+}
+
+// A file standing for the one that the console output is redirected to,
+// with a link to it: to-console.
+class ConsoleOutputFile {
+ public:
+  explicit ConsoleOutputFile(const char* name) {
+    if (name == nullptr) return;
+    fd_ = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    EXPECT_GE(fd_, 0) << name;
+    fs::create_symlink(name, "to-console");
+  }
+  ConsoleOutputFile(const ConsoleOutputFile&) = delete;
+  ConsoleOutputFile& operator=(const ConsoleOutputFile&) = delete;
+  ~ConsoleOutputFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
+
+// The files of the scratch folder, below it.
+std::set<std::string> filesHere() {
+  std::set<std::string> names;
+  for (const auto& e : fs::recursive_directory_iterator(".")) {
+    names.insert(e.path().lexically_relative(".").generic_string());
+  }
+  return names;
 }
 
 TEST(ReliabilityKorvant, BadInputAndFaults) {
-  const std::string study = ScratchDir::read(std::string(KORVANT_RELIABILITY_DATA) + "/study.dat");
+  const std::string study = readFile(std::string(KORVANT_RELIABILITY_DATA) + "/study.dat");
   ASSERT_FALSE(study.empty());
-  KorvantOptions options;
-  options.printerDevices = {"no/such/lp0"};
-  const Complete complete = completeRun(study, options);
+  const Complete complete = completeRun(study);
   ASSERT_EQ(std::count(complete.results.begin(), complete.results.end(), '\n'), 73);
   ASSERT_EQ(std::count(complete.listing.begin(), complete.listing.end(), '\n'), 17);
 
@@ -206,17 +500,41 @@ TEST(ReliabilityKorvant, BadInputAndFaults) {
     }
     ScratchDir dir;
     fs::create_directory("folder");
-    ScratchDir::write("plain.txt", "a regular file\n");
-    ScratchDir::write("study.dat", c.data);
+    fs::create_directory("sub");
+    fs::create_directory_symlink("sub", "alias");
+    writeFile("plain.txt", "a regular file\n");
+    // Links to names that do not exist yet: dang -> res.txt; chain -> hop -> res.txt.
+    fs::create_symlink("res.txt", "dang");
+    fs::create_symlink("hop", "chain");
+    fs::create_symlink("sub/../res.txt", "hop");
+    writeFile("study.dat", c.data);
+    if (c.earlierStudy) {
+      writeFile("res.txt", kEarlierResults);
+      writeFile("lst.txt", kEarlierListing);
+    }
+    KorvantOptions options;
+    options.printerDevices = c.printers;
+    ConsoleOutputFile consoleFile(c.consoleFile);
+    options.consoleOutputFd = consoleFile.fd();
+    const std::set<std::string> before = filesHere();
     const ConsoleRun run = runWithAnswers(c.answers, options);
 
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.errors, c.error);
     const bool stopped = run.console.find("Stop - Program terminated.") != std::string::npos;
     EXPECT_EQ(stopped, c.status != 2) << "the Stop line ends every run but one that fails";
-    EXPECT_TRUE(ScratchDir::read("study.dat") == c.data) << "the data file changed";
-    expectHeld("res.txt", c.resultsLines, complete.results, c.shownFrom, c.shownTo);
-    expectHeld("lst.txt", c.listingLines, complete.listing, {}, {});
+    if (c.status == 2) {
+      EXPECT_EQ(run.console.find("FIN DE LA EJECUCION"), std::string::npos)
+          << "a run that fails shows no closing report";
+    }
+    EXPECT_TRUE(readFile("study.dat") == c.data) << "the data file changed";
+    expectHeld("res.txt", c.results, complete.results, kEarlierResults, c.shownFrom, c.shownTo);
+    expectHeld("lst.txt", c.listing, complete.listing, kEarlierListing, {}, {});
+    std::set<std::string> created = filesHere();
+    for (const std::string& name : before) created.erase(name);
+    created.erase("res.txt");
+    created.erase("lst.txt");
+    EXPECT_TRUE(created.empty()) << "created " << *created.begin();
   }
 }
 

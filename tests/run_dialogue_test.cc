@@ -4,20 +4,36 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
-#include "tests/run_support.h"
+#include "tests/support/files.h"
+#include "tests/support/korvant_run.h"
+#include "tests/support/scratch_dir.h"
 
 namespace korvant {
 namespace {
 
+using test_support::ConsoleRun;
+using test_support::kHeadingLine;
+using test_support::kNoteLine;
+using test_support::printerAt;
+using test_support::readFile;
+using test_support::runWithAnswers;
+using test_support::ScratchDir;
+using test_support::writeFile;
+
+std::string expectedFile(const std::string& name) {
+  return test_support::expectedFile(std::string(KORVANT_RUN_DATA) + "/" + name);
+}
+
 TEST(RunDialogue, TranscriptWithBlankAnswersALongNameAndAnAnswerAskedAgain) {
   ScratchDir dir;
-  ScratchDir::write("planta_norte_filtros_5_7_11_2026.dat", "* estudio pendiente\nC sin datos\n");
+  writeFile("planta_norte_filtros_5_7_11_2026.dat", "* estudio pendiente\nC sin datos\n");
   const ConsoleRun run = runWithAnswers("\nplanta_norte_filtros_5_7_11_2026.dat.bak\n\n\nx\n7\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.console, expectedFile("dialogue.console"));
-  EXPECT_EQ(ScratchDir::read("XX.TXT"), "");
+  EXPECT_EQ(readFile("XX.TXT"), "");
   EXPECT_FALSE(std::filesystem::exists("NUL"));
 }
 
@@ -33,19 +49,19 @@ TEST(RunDialogue, ReportTypeDecidesTheBannersOfBothFiles) {
                         Case{"2", "banner_and_note.txt", "banner.txt"},
                         Case{"x\n7", "banner_and_note.txt", "banner.txt"}}) {
     ScratchDir dir;
-    ScratchDir::write("report.dat", std::string(kHeadingLine) + kNoteLine + " \n");
+    writeFile("report.dat", std::string(kHeadingLine) + kNoteLine + " \n");
     const ConsoleRun run =
         runWithAnswers(std::string("report.dat\nres.txt\nlis.txt\n") + c.answer + "\n");
     EXPECT_EQ(run.status, 0) << c.answer;
-    EXPECT_EQ(ScratchDir::read("res.txt"), expectedFile(c.results)) << '"' << c.answer << '"';
-    EXPECT_EQ(ScratchDir::read("lis.txt"), *c.listing ? expectedFile(c.listing) : "")
+    EXPECT_EQ(readFile("res.txt"), expectedFile(c.results)) << '"' << c.answer << '"';
+    EXPECT_EQ(readFile("lis.txt"), *c.listing ? expectedFile(c.listing) : "")
         << '"' << c.answer << '"';
   }
 }
 
 TEST(RunDialogue, ResultsOnTheConsoleBetweenDialogueAndClosingReport) {
   ScratchDir dir;
-  ScratchDir::write("report.dat", std::string(kHeadingLine) + kNoteLine + " \n");
+  writeFile("report.dat", std::string(kHeadingLine) + kNoteLine + " \n");
   const ConsoleRun run = runWithAnswers("report.dat\r\nCON\r\n\r\n2\r\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.console, expectedFile("con_results.console"));
@@ -53,13 +69,21 @@ TEST(RunDialogue, ResultsOnTheConsoleBetweenDialogueAndClosingReport) {
 
 TEST(RunDialogue, BothOutputsOnOnePrinterInTheOrderWritten) {
   ScratchDir dir;
-  ScratchDir::write("report.dat", std::string(kHeadingLine) + kNoteLine + " \n");
-  ScratchDir::write("printer.out", "");  // stands for the device node
+  writeFile("report.dat", std::string(kHeadingLine) + kNoteLine + " \n");
+  writeFile("printer.out", "");  // stands for the device node
   const ConsoleRun run = runWithAnswers("report.dat\nPRN\nPRN.LST\n2\n", printerAt("printer.out"));
   EXPECT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(ScratchDir::read("printer.out"), expectedFile("printer.txt"));
+  EXPECT_EQ(readFile("printer.out"), expectedFile("printer.txt"));
   EXPECT_FALSE(std::filesystem::exists("PRN"));
   EXPECT_FALSE(std::filesystem::exists("PRN.LST"));
+}
+
+TEST(RunDialogue, DevicesMayRepeat) {
+  for (const char* answers : {"d.dat\nCON\nCON\n0\n", "d.dat\nNUL\nNUL.TXT\n0\n"}) {
+    ScratchDir dir;
+    writeFile("d.dat", "* nada\n");
+    EXPECT_EQ(runWithAnswers(answers).status, 0) << answers;
+  }
 }
 
 }  // namespace

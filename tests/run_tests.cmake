@@ -1,11 +1,10 @@
 # Whole-program tests of korvant's run control: the dialogue, the devices,
-# where a data file may end, and the errors, against the expected files in
-# data/run; each test runs in a scratch folder of its own.
+# what a run makes of its data file, and the installed program, against the
+# expected files in data/run; each test runs in a scratch folder of its own.
 korvant_test(run_program_test
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/run_binary_test.cc
           ${CMAKE_CURRENT_SOURCE_DIR}/run_data_test.cc
           ${CMAKE_CURRENT_SOURCE_DIR}/run_dialogue_test.cc
-          ${CMAKE_CURRENT_SOURCE_DIR}/run_errors_test.cc
   LIBS korvant_run)
 target_compile_definitions(run_program_test PRIVATE
   KORVANT_RUN_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data/run"

@@ -17,7 +17,9 @@ struct BranchImpedance {
   float UL = 0.0f;
 };
 
-BranchImpedance undampedImpedance(const Branch& branch, float W1) {
+// Not the scan's formula: the ratings round XL and XC to single precision
+// each before their difference, which can move the last printed digit.
+BranchImpedance undampedRatingImpedance(const Branch& branch, float W1) {
   const float XL = f32(double(branch.L) * W1 / 1000);
   const float XC = f32(1000000 / (double(branch.C) * W1));
   const Complex32 Z = {branch.RS, f32(double(XL) - XC)};
@@ -25,7 +27,7 @@ BranchImpedance undampedImpedance(const Branch& branch, float W1) {
 }
 
 BranchImpedance impedanceAtFundamental(const Branch& branch, float W1) {
-  if (branch.RP <= 0.0f) return undampedImpedance(branch, W1);
+  if (branch.RP <= 0.0f) return undampedRatingImpedance(branch, W1);
   const DampedImpedance d = dampedImpedance(branch, W1);
   return {d.XC, d.Z, f32(reactorVoltageRatio(d))};
 }
@@ -72,7 +74,7 @@ void setEquivalentElements(BranchTable& table, const Load& load, const Network& 
   supply.RS = supply.L = 0.0f;
   if (hasLoadResistance(load)) resistance.RS = loadResistance(load, network);
   if (hasLoadReactance(load)) {
-    const float X = loadReactance(load, network, 1.0f);
+    const float X = harmonicLoadReactance(load, network, 1.0f);
     reactance.L = f32(double(X) * 1000 / W1);
   }
   if (hasNetworkElement(network)) {

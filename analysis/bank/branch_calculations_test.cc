@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis/bank/test_sink.h"
+#include "analysis/records/text_sink.h"
+#include "tests/support/report_fields.h"
 
 namespace korvant {
 namespace {
+
+using test_support::fields10;
 
 const char kHeader[] = " DAT1;RAMA;C uF;L mHy;N;RS ohm;RP ohm;U KV;PERD;Qf MVA;UC;UL;Qc MVA\n";
 
@@ -23,7 +26,7 @@ BranchTable tableOf(std::initializer_list<Branch> branches) {
 
 TEST(BranchTable, RowsOfUndampedDampedAndTunedBranchesWithLoadAndNetwork) {
   BranchTable table = tableOf({{10, 0, 4.8f, 0, 0}, {10, 0, 4.8f, 0, 20}, {10, 28.145f, 0, 0, 0}});
-  TestSink results;
+  TextSink results;
   const BranchTableResult r =
       writeBranchTable(results, table, Load{10, 5}, Network{500, 10, 13.2f, 50});
   EXPECT_EQ(r.incompleteBranch, 0);
@@ -41,7 +44,7 @@ TEST(BranchTable, RowsOfUndampedDampedAndTunedBranchesWithLoadAndNetwork) {
 
 TEST(BranchTable, NoBranchesAndAbsentEquivalentElements) {
   BranchTable table;
-  TestSink results;
+  TextSink results;
   writeBranchTable(results, table, Load{0, -3}, Network{0, 0, 13.2f, 60});
   const std::string absent = ".000, .000, 1.000, .000, .000, 13.200";
   EXPECT_EQ(results.text, kHeader + dat2(1, absent) + dat2(2, absent) + dat2(3, absent));
@@ -49,7 +52,7 @@ TEST(BranchTable, NoBranchesAndAbsentEquivalentElements) {
 
 TEST(BranchTable, IncompleteBranchStopsAfterTheRowsBeforeIt) {
   BranchTable table = tableOf({{10, 0, 4.8f, 0, 0}, {10, 0, 0, 1, 0}, {10, 0, 4.8f, 0, 0}});
-  TestSink results;
+  TextSink results;
   const BranchTableResult r = writeBranchTable(results, table, Load{}, Network{0, 0, 13.2f, 50});
   EXPECT_EQ(r.incompleteBranch, 2);
   EXPECT_EQ(
@@ -97,7 +100,7 @@ TEST(CompleteBranch, FewerThanTwoGivenIsIncomplete) {
 
 TEST(BranchTable, SixtyHertzCapacitanceFromLAndN) {
   BranchTable table = tableOf({{0, 28.145f, 4.8f, 0.5f, 0}});
-  TestSink results;
+  TextSink results;
   writeBranchTable(results, table, Load{}, Network{0, 0, 13.2f, 60});
   EXPECT_EQ(results.text.substr(sizeof kHeader - 1, 65),
             " DAT2;  1;    10.851;    28.145;     4.800;      .500;      .000;");

@@ -4,16 +4,19 @@
 
 #include <sstream>
 
-#include "analysis/bank/test_sink.h"
 #include "analysis/records/input_error.h"
+#include "analysis/records/text_sink.h"
+#include "tests/support/expect_throw.h"
 
 namespace korvant {
 namespace {
 
+using test_support::thrownMessage;
+
 struct Records {
   std::istringstream in;
   LineSource data;
-  TestSink listing;
+  TextSink listing;
   explicit Records(const std::string& text) : in(text), data(in, "study.dat") {}
 };
 
@@ -92,13 +95,9 @@ TEST(NetworkRecord, FrequencyDefaultsTo50AfterTheEcho) {
 TEST(NetworkRecord, ShortCircuitPowerWithoutXROnItsLastLineIsAnError) {
   Records r("500 0\n13.2 50\n");
   Network n;
-  try {
-    readNetworkRecord(r.data, r.listing, n);
-    FAIL() << "accepted";
-  } catch (const InputError& e) {
-    EXPECT_EQ(e.file(), "study.dat");
-    EXPECT_EQ(e.line(), 2);
-  }
+  const std::string error =
+      thrownMessage<InputError>([&] { readNetworkRecord(r.data, r.listing, n); });
+  EXPECT_EQ(error.rfind("study.dat:2: ", 0), 0u) << error;
   EXPECT_EQ(r.listing.text,
             " S       500.000000 X          .000000 U        13.200000 F        50.000000\n");
   Records noNetwork("0 0 13.2 50\n");

@@ -11,7 +11,7 @@ float loadResistance(const Load& load, const Network& network) {
   return f32(UKV * UKV / load.PLOAD);
 }
 
-float loadReactance(const Load& load, const Network& network, float h) {
+float harmonicLoadReactance(const Load& load, const Network& network, float h) {
   const double UKV = network.UKV;
   return f32(h * UKV * UKV / load.QLOAD);
 }

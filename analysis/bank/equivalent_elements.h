@@ -16,8 +16,9 @@ inline bool hasNetworkElement(const Network& network) { return network.SCC > 0.0
 float loadResistance(const Load& load, const Network& network);
 
 // The load's reactance at harmonic order h, h·UKV²/QLOAD, ohm (h = 1 at the
-// fundamental).
-float loadReactance(const Load& load, const Network& network, float h);
+// fundamental), as the harmonic table forms it; the scan forms it from the
+// branch-table entry instead (tableEntryImpedance), which rounds differently.
+float harmonicLoadReactance(const Load& load, const Network& network, float h);
 
 // Resistance RN and fundamental reactance X of the network element, ohm.
 struct NetworkElement {

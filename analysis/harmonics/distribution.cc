@@ -105,7 +105,7 @@ HarmonicBus harmonicBus(const BranchTable& table, const Load& load, const Networ
   };
   for (int M = 1; M <= NB; ++M) connect(M, filterImpedance(table[M], bus.W));
   if (hasLoadResistance(load)) connect(NB + 1, {loadResistance(load, network), 0.0f});
-  if (hasLoadReactance(load)) connect(NB + 2, {0.0f, loadReactance(load, network, h)});
+  if (hasLoadReactance(load)) connect(NB + 2, {0.0f, harmonicLoadReactance(load, network, h)});
   if (hasNetworkElement(network)) {
     const NetworkElement e = networkElement(network);
     connect(NB + 3, {e.RN, f32(double(h) * e.X)});

@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "analysis/bank/branch_calculations.h"
-#include "analysis/bank/test_sink.h"
+#include "analysis/records/text_sink.h"
+#include "tests/support/report_fields.h"
 
 namespace korvant {
 namespace {
+
+using test_support::fields10;
 
 struct Study {
   BranchTable table;
@@ -21,7 +24,7 @@ struct Study {
 
   Study(std::initializer_list<Branch> branches, Load l, Network n) : load(l), network(n) {
     for (const Branch& b : branches) table[++table.NB] = b;
-    TestSink dat;
+    TextSink dat;
     W1 = writeBranchTable(dat, table, load, network).W1;
   }
 
@@ -32,7 +35,7 @@ struct Study {
       list.order[list.NH] = order;
       list.current[list.NH] = current;
     }
-    TestSink results;
+    TextSink results;
     writeHarmonicTable(results, table, load, network, W1, list);
     std::vector<std::string> lines;
     std::istringstream in(results.text);

@@ -73,7 +73,7 @@ ScanPoint ScanBus::at(float h) const {
     const Branch& element = table_[J];
     Complex32 Z;
     if (J > table_.NB) {
-      Z = equivalentImpedance(element, W);
+      Z = tableEntryImpedance(element, W);
     } else if (W == 0.0f) {
       // At direct current a filter branch's capacitor blocks: the branch is
       // an open circuit and its capacitive reactance is not formed.
@@ -81,7 +81,7 @@ ScanPoint ScanBus::at(float h) const {
     } else if (element.RP > 0.0f) {
       Z = dampedImpedance(element, YP_[J], W).Z;
     } else {
-      Z = undampedImpedance(element, W);
+      Z = undampedImpedanceAtOrder(element, W);
     }
     if (isConnected(Z)) Y = f32(Y + 1.0 / Z);
   }

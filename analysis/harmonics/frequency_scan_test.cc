@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "analysis/bank/branch_calculations.h"
-#include "analysis/bank/test_sink.h"
+#include "analysis/records/text_sink.h"
 
 namespace korvant {
 namespace {
@@ -20,13 +20,13 @@ BranchTable busOf(std::initializer_list<Branch> branches, const Load& load,
                   const Network& network) {
   BranchTable table;
   for (const Branch& b : branches) table[++table.NB] = b;
-  TestSink dat;
+  TextSink dat;
   writeBranchTable(dat, table, load, network);
   return table;
 }
 
 struct Scan {
-  TestSink listing, results;
+  TextSink listing, results;
 };
 
 Scan scan(const std::string& record, const BranchTable& table, float W1) {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "analysis/bank/branch_calculations.h"
-#include "analysis/bank/test_sink.h"
 #include "analysis/harmonics/frequency_scan.h"
+#include "analysis/records/text_sink.h"
 
 namespace korvant {
 namespace {
@@ -58,7 +58,7 @@ BranchTable studyBank(Values& v, int NB) {
   table.NB = NB;
   const Load load{v.chance(0.7) ? std::abs(v.ordinary()) : 0, v.chance(0.7) ? 5.0f : 0};
   const Network network{v.chance(0.7) ? 500.0f : 0, 10, 13.2f, 50};
-  TestSink dat;
+  TextSink dat;
   writeBranchTable(dat, table, load, network);
   return table;
 }

@@ -23,7 +23,9 @@
 namespace korvant {
 namespace {
 
-const Layout& rowLayout() {
+// Five slots for the three values h, Y and Z: the record ends at the ";" of
+// the fourth slot, so every row ends in ";", as stored results files have.
+const Layout& fiveSlotRow() {
   static const Layout layout(R"(" FS-2;",I3,5(";",F16.6))");
   return layout;
 }
@@ -68,7 +70,7 @@ class ChunkFormatter {
     BlockSink sink(text);
     for (int k = 0; k < count; ++k) {
       const ScanPoint& p = points_[k];
-      writeRecord(sink, rowLayout(), {from + k, orders_[k], p.Y, p.Z});
+      writeRecord(sink, fiveSlotRow(), {from + k, orders_[k], p.Y, p.Z});
     }
   }
 

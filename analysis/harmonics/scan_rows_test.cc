@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "analysis/bank/branch_calculations.h"
-#include "analysis/bank/test_sink.h"
 #include "analysis/records/layout.h"
 #include "analysis/records/record_writer.h"
+#include "analysis/records/text_sink.h"
 
 namespace korvant {
 namespace {
@@ -23,7 +23,7 @@ BranchTable bank() {
     table[J] = Branch{5.0f + J, 0, 4.0f + 0.5f * J, 0, J % 4 == 0 ? 50.0f : 0.0f};
   }
   table.NB = 8;
-  TestSink dat;
+  TextSink dat;
   writeBranchTable(dat, table, Load{10, 5}, Network{500, 10, 13.2f, 50});
   return table;
 }
@@ -32,7 +32,7 @@ BranchTable bank() {
 // before it had chunks and threads.
 std::string pointByPoint(const ScanBus& bus, const ScanRange& range) {
   static const Layout row(R"(" FS-2;",I3,5(";",F16.6))");
-  TestSink sink;
+  TextSink sink;
   for (int i = 1; i <= range.n; ++i) {
     const float h = scanOrder(range.first, range.step, i);
     const ScanPoint p = bus.at(h);

@@ -32,12 +32,27 @@ void BlockTotals::addFundamental(const RowQuantities& row) {
                 [](float& r, float x) { r = f32(std::sqrt(double(r) * r + double(x) * x)); });
 }
 
-float phaseVoltage(float UKV) { return f32(double(UKV) * 1000 / 1.73); }
+// The analysis has always divided by 1.73, not by the square root of 3 as the
+// calculator does: every fundamental row of the HFS table follows from it.
+constexpr double kRoundedRootThree = 1.73;
+
+float phaseVoltage(float UKV) { return f32(double(UKV) * 1000 / kRoundedRootThree); }
+
+namespace {
+
+// Rounded once like undampedImpedanceAtOrder, but for every filter branch:
+// the fundamental row takes even a damped branch in its undamped form.
+Complex32 undampedFundamentalImpedance(const Branch& branch, float W1) {
+  const double L = branch.L, C = branch.C, W = W1;
+  return {branch.RS, f32(L * W / 1000 - 1000000 / (C * W))};
+}
+
+}  // namespace
 
 FundamentalRow filterFundamental(const Branch& branch, float W1, float UF) {
   const double L = branch.L, C = branch.C, W = W1;
   FundamentalRow f;
-  f.Z1 = {branch.RS, f32(L * W / 1000 - 1000000 / (C * W))};
+  f.Z1 = undampedFundamentalImpedance(branch, W1);
   const double Z1 = modulus(f.Z1);
   f.q.CORR = f32(UF / Z1);
   f.q.DU = UF;
@@ -66,7 +81,7 @@ FundamentalRow loadReactanceFundamental(const Load& load, const Network& network
   FundamentalRow f;
   f.q.DU = UF;
   if (!hasLoadReactance(load)) return f;
-  f.Z1 = {0.0f, loadReactance(load, network, 1.0f)};
+  f.Z1 = {0.0f, harmonicLoadReactance(load, network, 1.0f)};
   f.q.CORR = currents.IQ = f32(UF / modulus(f.Z1));
   return f;
 }

@@ -35,7 +35,7 @@ struct FundamentalRow {
   RowQuantities q;  // I1, UF, UC1, UL1
 };
 
-// UF = UKV·1000/1.73, volts.
+// UF = UKV·1000/1.73, volts: 1.73, not the square root of 3.
 float phaseVoltage(float UKV);
 
 // A filter branch at W1, always in its undamped form: RP does not enter.

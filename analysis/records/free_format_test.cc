@@ -7,9 +7,13 @@
 #include <vector>
 
 #include "analysis/records/input_error.h"
+#include "tests/support/expect_throw.h"
 
 namespace korvant {
 namespace {
+
+using test_support::expectThrowMessage;
+using test_support::thrownMessage;
 
 constexpr float kUnset = -7.0f;
 
@@ -75,12 +79,9 @@ TEST(FreeFormat, ConversionIsStraightToFloat) {
 // and on where its first digit stands, however many digits that takes.
 TEST(FreeFormat, RangeOfAVeryLongNumberIsJudgedWhole) {
   const std::string zeros(2'000'000, '0');
-  try {
-    readOne("0." + zeros + "1e3000000", 1);  // 10^999999
-    ADD_FAILURE() << "no error";
-  } catch (const InputError& e) {
-    EXPECT_EQ(e.message().rfind("number beyond single precision '0.000", 0), 0u) << e.message();
-  }
+  const std::string beyond =
+      thrownMessage<InputError>([&] { readOne("0." + zeros + "1e3000000", 1); });  // 10^999999
+  EXPECT_EQ(beyond.rfind("s.dat:1: number beyond single precision '0.000", 0), 0u) << beyond;
   EXPECT_EQ(readOne("1" + zeros + "e-3000000", 1)[0], 0.0f);  // 10^-1000000
   EXPECT_EQ(readOne("0." + zeros + "1e2000005", 1)[0], 10000.0f);
 }
@@ -105,22 +106,16 @@ TEST(FreeFormat, ErrorsNameTheFileLineAndText) {
       {"", "s.dat:0: end of file inside a record (0 of 5 values read)"},
   };
   for (const Case& c : cases) {
-    try {
-      readOne(c.text, 5);
-      ADD_FAILURE() << "no error for " << c.text;
-    } catch (const InputError& e) {
-      EXPECT_STREQ(e.what(), c.message);
-    }
+    expectThrowMessage<InputError>([&] { readOne(c.text, 5); }, c.message);
   }
-  try {
-    readOne(std::string("1 2\x00"
-                        "3",
-                        5),
-            5);
-    ADD_FAILURE();
-  } catch (const InputError& e) {
-    EXPECT_STREQ(e.what(), "s.dat:1: invalid number '2\\x003'");
-  }
+  expectThrowMessage<InputError>(
+      [] {
+        readOne(std::string("1 2\0"
+                            "3",
+                            5),
+                5);
+      },
+      "s.dat:1: invalid number '2\\x003'");
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include <sstream>
 
 #include "analysis/run/run_error.h"
+#include "tests/support/expect_throw.h"
 
 namespace korvant {
 namespace {
+
+using test_support::expectThrowMessage;
 
 TEST(Console, AnswersLoseOneTrailingCarriageReturn) {
   std::istringstream in("dos.dat\r\n\r\r\nlast");
@@ -16,12 +19,8 @@ TEST(Console, AnswersLoseOneTrailingCarriageReturn) {
   EXPECT_EQ(console.answer("data file name"), "dos.dat");
   EXPECT_EQ(console.answer("data file name"), "\r");
   EXPECT_EQ(console.answer("data file name"), "last");
-  try {
-    console.answer("report type");
-    FAIL();
-  } catch (const RunError& error) {
-    EXPECT_STREQ(error.what(), "end of console input while waiting for the report type");
-  }
+  expectThrowMessage<RunError>([&] { console.answer("report type"); },
+                               "end of console input while waiting for the report type");
 }
 
 TEST(Console, RecordsAndTheStopLine) {

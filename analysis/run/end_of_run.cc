@@ -14,9 +14,9 @@ void endOfRun(Console& console, RunFiles& files, const FileChoice& choice) {
   files.closeListing();
   console.record(" ...");
   console.record(" FIN DE LA EJECUCION DEL PROGRAMA");
-  writeRecord(console, fileLine, {"     DATOS: ", std::string_view(choice.dataName)});
-  writeRecord(console, fileLine, {"RESULTADOS: ", std::string_view(choice.resultsName)});
-  writeRecord(console, fileLine, {"RESULTADOS: ", std::string_view(choice.listingName)});
+  writeRecord(console, fileLine, {"     DATOS: ", std::string_view(choice.data.stored)});
+  writeRecord(console, fileLine, {"RESULTADOS: ", std::string_view(choice.results.stored)});
+  writeRecord(console, fileLine, {"RESULTADOS: ", std::string_view(choice.listing.stored)});
 }
 
 }  // namespace korvant

@@ -3,16 +3,28 @@
 #include <algorithm>
 
 #include "analysis/records/fixed_input.h"
+#include "analysis/records/input_error.h"
 #include "analysis/records/layout.h"
 #include "analysis/records/record_writer.h"
+#include "analysis/run/run_error.h"
 
 namespace korvant {
 namespace {
 
-std::string nameField(std::string_view answer) { return textField(answer, 0, kFileNameWidth); }
-
-bool isBlank(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
+// A control byte in a name would reach the system cut or mangled (a NUL ends
+// the name there) and the closing report raw.
+FileName answeredName(Console& console, std::string_view awaited) {
+  FileName name = fileNameOf(console.answer(awaited));
+  const auto control = std::find_if(name.opened.begin(), name.opened.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7f;
+  });
+  if (control != name.opened.end()) {
+    throw RunError(std::string(awaited) + " \"" + shownBytes(name.opened, kFileNameWidth) +
+                   "\" holds the control byte " + shownBytes(std::string_view(&*control, 1)) +
+                   "; nothing was opened");
+  }
+  return name;
 }
 
 void writeOpeningMessage(Console& console, const ProgramName& program) {
@@ -31,30 +43,30 @@ void writeOpeningMessage(Console& console, const ProgramName& program) {
 
 // A blank name gives nothing to read, so the whole opening message is shown
 // again until a name comes.
-std::string askDataName(Console& console, const ProgramName& program) {
+FileName askDataName(Console& console, const ProgramName& program) {
   for (;;) {
     writeOpeningMessage(console, program);
-    std::string name = nameField(console.answer("data file name"));
-    if (!isBlank(name)) return name;
+    FileName name = answeredName(console, "data file name");
+    if (!name.opened.empty()) return name;
   }
 }
 
-std::string askResultsName(Console& console) {
+FileName askResultsName(Console& console) {
   console.record("");
   console.record(" INDICAR EL ARCHIVO DE SALIDA CAMINO Y DISKETTE");
   console.record(" EJEMPLO => A:SALIDA.TXT, O LA IMPRESORA => PRN, O LA");
   console.record(" PANTALLA => CON, O ARCHIVO NULO => NUL");
   console.record(" =>");
-  const std::string name = nameField(console.answer("results file name"));
-  return isBlank(name) ? nameField("XX.TXT") : name;
+  const FileName name = answeredName(console, "results file name");
+  return name.opened.empty() ? fileNameOf("XX.TXT") : name;
 }
 
-std::string askListingName(Console& console) {
+FileName askListingName(Console& console) {
   console.record("");
   console.record(" INDICAR EL SEGUNDO ARCHIVO DE SALIDA CAMINO Y DISKETTE");
   console.record(" =>");
-  const std::string name = nameField(console.answer("data listing file name"));
-  return isBlank(name) ? nameField("NUL") : name;
+  const FileName name = answeredName(console, "data listing file name");
+  return name.opened.empty() ? fileNameOf("NUL") : name;
 }
 
 int askReportType(Console& console) {
@@ -77,9 +89,9 @@ std::optional<int> reportTypeOf(std::string_view answer) {
 
 FileChoice askFiles(Console& console, const ProgramName& program) {
   FileChoice choice;
-  choice.dataName = askDataName(console, program);
-  choice.resultsName = askResultsName(console);
-  choice.listingName = askListingName(console);
+  choice.data = askDataName(console, program);
+  choice.results = askResultsName(console);
+  choice.listing = askListingName(console);
   choice.reportType = askReportType(console);
   console.record(" ...");
   return choice;

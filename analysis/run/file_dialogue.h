@@ -8,10 +8,9 @@
 #include <string_view>
 
 #include "analysis/run/console.h"
+#include "analysis/run/file_name.h"
 
 namespace korvant {
-
-inline constexpr std::size_t kFileNameWidth = 36;
 
 // The two 36-column texts shown under "SE EJECUTA EL PROGRAMA:".
 struct ProgramName {
@@ -19,11 +18,11 @@ struct ProgramName {
   std::string second;
 };
 
-// Names as stored: the first 36 columns of the answer, blank-filled.
+// A blank results answer names XX.TXT, a blank listing answer NUL.
 struct FileChoice {
-  std::string dataName;
-  std::string resultsName;
-  std::string listingName;
+  FileName data;
+  FileName results;
+  FileName listing;
   int reportType = 0;  // 0 to 9
 };
 

@@ -5,9 +5,12 @@
 #include <sstream>
 
 #include "analysis/run/run_error.h"
+#include "tests/support/expect_throw.h"
 
 namespace korvant {
 namespace {
+
+using test_support::expectThrowMessage;
 
 const ProgramName kProgram{"KORVANT" + std::string(29, ' '), std::string(36, ' ')};
 
@@ -38,9 +41,9 @@ TEST(FileDialogue, NamesAsStoredAndTheirDefaults) {
   std::ostringstream out;
   Console console(in, out);
   const FileChoice choice = askFiles(console, kProgram);
-  EXPECT_EQ(choice.dataName, fortyColumns.substr(0, 36));
-  EXPECT_EQ(choice.resultsName, padded("XX.TXT"));
-  EXPECT_EQ(choice.listingName, padded("NUL"));
+  EXPECT_EQ(choice.data.stored, fortyColumns.substr(0, 36));
+  EXPECT_EQ(choice.results.stored, padded("XX.TXT"));
+  EXPECT_EQ(choice.listing.stored, padded("NUL"));
   EXPECT_EQ(choice.reportType, 0);
   EXPECT_EQ(occurrences(out.str(), "Fija el tipo de informe:"), 2);
 }
@@ -50,9 +53,9 @@ TEST(FileDialogue, BlankDataNameRepeatsTheOpeningMessage) {
   std::ostringstream out;
   Console console(in, out);
   const FileChoice choice = askFiles(console, kProgram);
-  EXPECT_EQ(choice.dataName, padded("  d.dat"));
-  EXPECT_EQ(choice.resultsName, padded(" r.txt"));
-  EXPECT_EQ(choice.listingName, padded("l.txt"));
+  EXPECT_EQ(choice.data.stored, padded("  d.dat"));
+  EXPECT_EQ(choice.results.stored, padded(" r.txt"));
+  EXPECT_EQ(choice.listing.stored, padded("l.txt"));
   EXPECT_EQ(choice.reportType, 2);
   EXPECT_EQ(occurrences(out.str(), "\n\n\n\n\nSE EJECUTA EL PROGRAMA:\nKORVANT"), 3);
 }
@@ -69,13 +72,9 @@ TEST(FileDialogue, EndOfConsoleInputEndsTheDialogue) {
     std::istringstream in(c.answers);
     std::ostringstream out;
     Console console(in, out);
-    try {
-      askFiles(console, kProgram);
-      ADD_FAILURE() << c.answers;
-    } catch (const RunError& error) {
-      EXPECT_EQ(std::string(error.what()),
-                std::string("end of console input while waiting for the ") + c.awaited);
-    }
+    expectThrowMessage<RunError>(
+        [&] { askFiles(console, kProgram); },
+        std::string("end of console input while waiting for the ") + c.awaited);
   }
 }
 

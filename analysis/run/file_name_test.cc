@@ -5,10 +5,17 @@
 namespace korvant {
 namespace {
 
-TEST(FileName, OpenedWithoutTheBlanksAround) {
-  EXPECT_EQ(openingName("  res.txt   "), "res.txt");
-  EXPECT_EQ(openingName("mi estudio.dat"), "mi estudio.dat");
-  EXPECT_EQ(openingName(std::string(36, ' ')), "");
+TEST(FileName, StoredIn36ColumnsOpenedWithoutTheBlanksAround) {
+  const FileName name = fileNameOf("  res.txt   ");
+  EXPECT_EQ(name.stored, "  res.txt" + std::string(27, ' '));
+  EXPECT_EQ(name.opened, "res.txt");
+  EXPECT_TRUE(name.onDisk());
+  EXPECT_EQ(fileNameOf("mi estudio.dat").opened, "mi estudio.dat");
+  EXPECT_EQ(fileNameOf("").opened, "");
+  const FileName cut = fileNameOf(std::string(40, 'a') + "   PRN");
+  EXPECT_EQ(cut.stored, std::string(36, 'a'));
+  EXPECT_EQ(cut.opened, std::string(36, 'a'));
+  EXPECT_EQ(fileNameOf("  NUL  ").device, Device::kNull);
 }
 
 TEST(FileName, DevicesByThePartBeforeTheLastDot) {
@@ -30,7 +37,7 @@ TEST(FileName, DevicesByThePartBeforeTheLastDot) {
            Case{"XX.TXT", Device::kNone},
            Case{"PRNX", Device::kNone},
        }) {
-    EXPECT_EQ(deviceNamed(c.name), c.device) << c.name;
+    EXPECT_EQ(fileNameOf(c.name).device, c.device) << c.name;
   }
 }
 

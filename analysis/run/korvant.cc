@@ -44,7 +44,7 @@ int runKorvant(std::istream& console_in, std::ostream& console_out, std::ostream
   Console console(console_in, console_out);
   try {
     const FileChoice choice = askFiles(console, programName());
-    RunFiles files(choice, console, options.printerDevices);
+    RunFiles files(choice, console, options.printerDevices, options.consoleOutputFd);
     const RunEnd end =
         runSequence(files.data(), files.results(), files.listing(), choice.reportType);
     if (end.incompleteBranch != 0) {

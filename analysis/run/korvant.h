@@ -13,6 +13,9 @@ struct KorvantOptions {
   // The printer behind the device name PRN: the first of these that opens
   // for writing.
   std::vector<std::string> printerDevices = {"/dev/usb/lp0", "/dev/lp0"};
+  // The descriptor behind `console_out`, when there is one: an output that
+  // names the file it is redirected to is refused.
+  int consoleOutputFd = -1;
 };
 
 // Runs the dialogue and the analysis. Returns the exit status: 0 normal end,

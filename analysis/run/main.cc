@@ -1,5 +1,7 @@
 // korvant: harmonic filter analysis of one study per run.
 
+#include <unistd.h>
+
 #include <iostream>
 #include <string_view>
 
@@ -40,5 +42,7 @@ int main(int argc, char** argv) {
   if (otherArguments) {
     std::cerr << "korvant: takes no arguments; it asks for its files on the console\n";
   }
-  return korvant::runKorvant(std::cin, std::cout, std::cerr);
+  korvant::KorvantOptions options;
+  options.consoleOutputFd = STDOUT_FILENO;
+  return korvant::runKorvant(std::cin, std::cout, std::cerr, options);
 }

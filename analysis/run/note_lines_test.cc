@@ -8,9 +8,12 @@
 #include "analysis/records/input_error.h"
 #include "analysis/records/text_sink.h"
 #include "analysis/run/line_peek.h"
+#include "tests/support/expect_throw.h"
 
 namespace korvant {
 namespace {
+
+using test_support::thrownMessage;
 
 std::string blankFilled(const std::string& text) {
   return text + std::string(80 - text.size(), ' ');
@@ -51,13 +54,9 @@ TEST(NoteLines, ColumnOneThatIsNoNumberIsAnInputError) {
     LineSource data(in, "n.dat");
     TextSink results;
     int counter = 0;
-    try {
-      copyNoteLines(data, results, counter);
-      ADD_FAILURE() << bad;
-    } catch (const InputError& error) {
-      EXPECT_EQ(error.file(), "n.dat");
-      EXPECT_EQ(error.line(), 3) << bad;
-    }
+    const std::string error =
+        thrownMessage<InputError>([&] { copyNoteLines(data, results, counter); });
+    EXPECT_EQ(error.rfind("n.dat:3: ", 0), 0u) << error;
     EXPECT_EQ(counter, 2) << bad;
   }
 }
@@ -75,14 +74,11 @@ TEST(NoteLines, ColumnOneOfTheReportIsShownPrintable) {
     LineSource data(in, "n.dat");
     TextSink results;
     int counter = 0;
-    try {
-      copyNoteLines(data, results, counter);
-      ADD_FAILURE() << c.shown;
-    } catch (const InputError& error) {
-      EXPECT_EQ(error.message().rfind(std::string("invalid number ") + c.shown + " in column 1", 0),
-                0u)
-          << error.message();
-    }
+    const std::string error =
+        thrownMessage<InputError>([&] { copyNoteLines(data, results, counter); });
+    EXPECT_EQ(error.rfind(std::string("n.dat:2: invalid number ") + c.shown + " in column 1", 0),
+              0u)
+        << error;
   }
 }
 

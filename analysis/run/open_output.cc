@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "analysis/run/console_file.h"
-#include "analysis/run/file_name.h"
 #include "analysis/run/run_error.h"
 #include "analysis/run/stdio_file.h"
 
@@ -47,20 +46,26 @@ std::shared_ptr<OutputFile> openPrinter(const std::string& description,
   throw RunError("cannot open " + description + reasons);
 }
 
+// Opened without emptying: what the file held goes only once every output
+// has opened (OutputFile::begin).
 std::shared_ptr<OutputFile> openDiskFile(const std::string& name, const std::string& description) {
-  std::FILE* file = std::fopen(name.c_str(), "w");
-  if (file == nullptr) throw RunError("cannot open " + description + ": " + std::strerror(errno));
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+  std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "w");
+  if (file == nullptr) {
+    const int saved = errno;
+    if (fd >= 0) ::close(fd);
+    throw RunError("cannot open " + description + ": " + std::strerror(saved));
+  }
   return std::make_shared<StdioFile>(file, description, StdioFile::Form::kStored);
 }
 
 }  // namespace
 
-std::shared_ptr<OutputFile> openOutput(std::string_view stored, std::string_view role,
+std::shared_ptr<OutputFile> openOutput(const FileName& name, std::string_view role,
                                        Console& console,
                                        const std::vector<std::string>& printerDevices) {
-  const std::string name = openingName(stored);
-  const std::string description = described(role, name);
-  switch (deviceNamed(name)) {
+  const std::string description = described(role, name.opened);
+  switch (name.device) {
     case Device::kNull:
       return std::make_shared<NullFile>();
     case Device::kConsole:
@@ -70,7 +75,7 @@ std::shared_ptr<OutputFile> openOutput(std::string_view stored, std::string_view
     case Device::kNone:
       break;
   }
-  return openDiskFile(name, description);
+  return openDiskFile(name.opened, description);
 }
 
 }  // namespace korvant

@@ -6,16 +6,25 @@
 #include <sstream>
 
 #include "analysis/run/run_error.h"
-#include "analysis/run/scratch_dir.h"
+#include "tests/support/expect_throw.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace korvant {
 namespace {
+
+using test_support::readFile;
+using test_support::ScratchDir;
+using test_support::writeFile;
 
 class OpenOutput : public ::testing::Test {
  protected:
   std::shared_ptr<OutputFile> open(const std::string& name,
                                    const std::vector<std::string>& printers = {}) {
-    return openOutput(name, "results file", console_, printers);
+    std::shared_ptr<OutputFile> file =
+        openOutput(fileNameOf(name), "results file", console_, printers);
+    file->begin();
+    return file;
   }
   void writeBanner(OutputFile& file) {
     file.record("1");
@@ -24,12 +33,7 @@ class OpenOutput : public ::testing::Test {
     file.close();
   }
   std::string error(const std::string& name, const std::vector<std::string>& printers = {}) {
-    try {
-      writeBanner(*open(name, printers));
-    } catch (const RunError& e) {
-      return e.what();
-    }
-    return "no error";
+    return test_support::thrownMessage<RunError>([&] { writeBanner(*open(name, printers)); });
   }
 
   ScratchDir dir_;
@@ -38,24 +42,26 @@ class OpenOutput : public ::testing::Test {
   Console console_{in_, out_};
 };
 
-TEST_F(OpenOutput, DiskFileStoresEveryRecordWholeAndIsEmptiedOnOpen) {
-  ScratchDir::write("res.txt", "stale results of an earlier study\n");
+TEST_F(OpenOutput, DiskFileStoresEveryRecordWholeAndIsEmptiedOnlyAtItsBegin) {
+  writeFile("res.txt", "stale results of an earlier study\n");
+  openOutput(fileNameOf("res.txt"), "results file", console_, {})->close();
+  EXPECT_EQ(readFile("res.txt"), "stale results of an earlier study\n");
   open("res.txt")->close();
-  EXPECT_EQ(ScratchDir::read("res.txt"), "");
+  EXPECT_EQ(readFile("res.txt"), "");
   writeBanner(*open("  res.txt  "));
-  EXPECT_EQ(ScratchDir::read("res.txt"), "1\n * FRAME\n\n");
+  EXPECT_EQ(readFile("res.txt"), "1\n * FRAME\n\n");
   std::filesystem::create_directory("dir");
   writeBanner(*open("dir/CON"));
-  EXPECT_EQ(ScratchDir::read("dir/CON"), "1\n * FRAME\n\n");
+  EXPECT_EQ(readFile("dir/CON"), "1\n * FRAME\n\n");
 }
 
 TEST_F(OpenOutput, Devices) {
   writeBanner(*open("NUL"));
   writeBanner(*open("CON.TXT"));
   EXPECT_EQ(out_.str(), "\f\n* FRAME\n");
-  ScratchDir::write("lp1", "");  // stands for the device node
+  writeFile("lp1", "");  // stands for the device node
   writeBanner(*open("PRN", {"lp0", "lp1", "lp2"}));
-  EXPECT_EQ(ScratchDir::read("lp1"), "\f\n* FRAME\n");
+  EXPECT_EQ(readFile("lp1"), "\f\n* FRAME\n");
   EXPECT_FALSE(std::filesystem::exists("lp0"));  // a missing device is never created
   EXPECT_FALSE(std::filesystem::exists("lp2"));
 }

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "analysis/run/file_name.h"
 #include "analysis/run/open_output.h"
 #include "analysis/run/run_error.h"
 #include "analysis/run/same_file.h"
@@ -28,38 +27,48 @@ std::ifstream openDataFile(const std::string& name) {
   return in;
 }
 
-bool onDisk(const std::string& name) { return deviceNamed(name) == Device::kNone; }
-
-void refuseSharedFiles(const std::string& data, const std::string& results,
-                       const std::string& listing) {
-  if (onDisk(results) && sameDiskFile(results, data)) {
-    throw RunError("results file " + quoted(results) + " is the data file; nothing was written");
+// An output that is the file behind the console would mix two writers in it.
+void refuseConsoleFile(const FileName& output, std::string_view role, int consoleOutputFd) {
+  if (output.onDisk() && isRegularFileOn(output.opened, consoleOutputFd)) {
+    throw RunError(std::string(role) + " " + quoted(output.opened) +
+                   " is the file that the console output goes to; nothing was written");
   }
-  if (onDisk(listing) && sameDiskFile(listing, data)) {
-    throw RunError("data listing file " + quoted(listing) +
+}
+
+void refuseSharedFiles(const FileChoice& choice, int consoleOutputFd) {
+  const FileName& results = choice.results;
+  const FileName& listing = choice.listing;
+  const std::string& data = choice.data.opened;
+  if (results.onDisk() && sameDiskFile(results.opened, data)) {
+    throw RunError("results file " + quoted(results.opened) +
                    " is the data file; nothing was written");
   }
-  if (onDisk(results) && onDisk(listing) && sameDiskFile(results, listing)) {
-    throw RunError("results file " + quoted(results) + " and data listing file " + quoted(listing) +
-                   " are the same file; nothing was written");
+  if (listing.onDisk() && sameDiskFile(listing.opened, data)) {
+    throw RunError("data listing file " + quoted(listing.opened) +
+                   " is the data file; nothing was written");
   }
+  if (results.onDisk() && listing.onDisk() && sameDiskFile(results.opened, listing.opened)) {
+    throw RunError("results file " + quoted(results.opened) + " and data listing file " +
+                   quoted(listing.opened) + " are the same file; nothing was written");
+  }
+  refuseConsoleFile(results, "results file", consoleOutputFd);
+  refuseConsoleFile(listing, "data listing file", consoleOutputFd);
 }
 
 }  // namespace
 
 RunFiles::RunFiles(const FileChoice& choice, Console& console,
-                   const std::vector<std::string>& printerDevices)
-    : data_stream_(openDataFile(openingName(choice.dataName))),
-      data_(data_stream_, openingName(choice.dataName)) {
-  const std::string results = openingName(choice.resultsName);
-  const std::string listing = openingName(choice.listingName);
-  refuseSharedFiles(data_.name(), results, listing);
-  results_ = openOutput(results, "results file", console, printerDevices);
+                   const std::vector<std::string>& printerDevices, int consoleOutputFd)
+    : data_stream_(openDataFile(choice.data.opened)), data_(data_stream_, choice.data.opened) {
+  refuseSharedFiles(choice, consoleOutputFd);
+  results_ = openOutput(choice.results, "results file", console, printerDevices);
   // One printer takes both outputs through one handle, in the order written.
   const bool bothPrinted =
-      deviceNamed(results) == Device::kPrinter && deviceNamed(listing) == Device::kPrinter;
-  listing_ =
-      bothPrinted ? results_ : openOutput(listing, "data listing file", console, printerDevices);
+      choice.results.device == Device::kPrinter && choice.listing.device == Device::kPrinter;
+  listing_ = bothPrinted ? results_
+                         : openOutput(choice.listing, "data listing file", console, printerDevices);
+  results_->begin();
+  listing_->begin();
 }
 
 }  // namespace korvant

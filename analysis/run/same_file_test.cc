@@ -4,16 +4,21 @@
 
 #include <filesystem>
 
-#include "analysis/run/scratch_dir.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace korvant {
 namespace {
 
+using test_support::readFile;
+using test_support::ScratchDir;
+using test_support::writeFile;
+
 TEST(SameFile, ExistingFilesByIdentity) {
   ScratchDir dir;
   std::filesystem::create_directory("sub");
-  ScratchDir::write("study.dat", "x\n");
-  ScratchDir::write("other.dat", "x\n");
+  writeFile("study.dat", "x\n");
+  writeFile("other.dat", "x\n");
   std::filesystem::create_symlink("study.dat", "link.dat");
   std::filesystem::create_hard_link("study.dat", "hard.dat");
 

@@ -1,5 +1,8 @@
 #include "analysis/run/stdio_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -30,6 +33,15 @@ StdioFile::~StdioFile() {
   if (file_ == nullptr) return;
   deliver();
   std::fclose(file_);
+}
+
+void StdioFile::begin() {
+  if (form_ != Form::kStored || file_ == nullptr) return;
+  struct stat status {};
+  const int fd = ::fileno(file_);
+  // A FIFO or a device has nothing to drop.
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return;
+  if (::ftruncate(fd, 0) != 0) fail("empty");
 }
 
 void StdioFile::record(std::string_view text) {

@@ -1,4 +1,4 @@
-#include "analysis/run/text_plot.h"
+#include "analysis/printouts/text_plot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,10 @@
 #pragma once
-// A sink that keeps the records, for the tests of the calculations.
+// Expected report rows written as the values they print.
 
 #include <string>
 #include <string_view>
 
-#include "analysis/records/text_sink.h"
-
-namespace korvant {
-
-using TestSink = TextSink;
+namespace test_support {
 
 // "v1, v2, ..." as the F10.3 fields of a report row: each value right-aligned
 // in 10 columns behind a ";". The tables of expected values read as printed.
@@ -24,4 +20,4 @@ inline std::string fields10(std::string_view values) {
   return out;
 }
 
-}  // namespace korvant
+}  // namespace test_support

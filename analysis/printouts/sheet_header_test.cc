@@ -1,4 +1,4 @@
-#include "analysis/run/sheet_header.h"
+#include "analysis/printouts/sheet_header.h"
 
 #include <gtest/gtest.h>
 

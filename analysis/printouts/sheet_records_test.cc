@@ -1,13 +1,16 @@
-#include "analysis/run/sheet_records.h"
+#include "analysis/printouts/sheet_records.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "analysis/records/input_error.h"
+#include "tests/support/expect_throw.h"
 
 namespace korvant {
 namespace {
+
+using test_support::thrownMessage;
 
 TEST(SheetRecords, FixedColumnsOfThePairAndTheDate) {
   std::istringstream in(
@@ -49,12 +52,10 @@ TEST(SheetRecords, MissingRecordsAndBadNumbersAreInputErrors) {
     std::istringstream in(c.text);
     LineSource source(in, "s.dat");
     SheetValues sheet;
-    try {
+    const std::string error = thrownMessage<InputError>([&] {
       readSheetRecords(source, sheet, {1, 1, 100});
-      ADD_FAILURE() << c.text;
-    } catch (const InputError& error) {
-      EXPECT_EQ(error.line(), c.line) << c.text;
-    }
+    });
+    EXPECT_EQ(error.rfind("s.dat:" + std::to_string(c.line) + ": ", 0), 0u) << error;
   }
 }
 

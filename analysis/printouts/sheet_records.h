@@ -6,8 +6,8 @@
 //   first record   I3,1X,A16,A30,A30  sheet number, sheet tag, title 1, title 2
 //   second record  I3,1X,A16          a number that is dropped, rule tag
 
+#include "analysis/printouts/sheet_header.h"
 #include "analysis/records/line_source.h"
-#include "analysis/run/sheet_header.h"
 
 namespace korvant {
 

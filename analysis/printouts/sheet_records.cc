@@ -1,4 +1,4 @@
-#include "analysis/run/sheet_records.h"
+#include "analysis/printouts/sheet_records.h"
 
 #include <ctime>
 #include <optional>
