@@ -128,7 +128,8 @@ TEST(ScanKernel, VectorRoutinesStoreTheScalarFloats) {
 }
 
 TEST(ScanKernel, NothingConnectedGivesNoImpedance) {
-  const ScanBus bus(BranchTable{}, angularFrequency(50));
+  const BranchTable nothing;
+  const ScanBus bus(nothing, angularFrequency(50));
   for (ScanIsa isa : {ScanIsa::kScalar, ScanIsa::kSse2, ScanIsa::kAvx2}) {
     if (!scanIsaAvailable(isa)) continue;
     const float h[] = {1.0f, 2.0f, 3.0f};
