@@ -13,9 +13,6 @@
 namespace korvant {
 namespace {
 
-using test_support::runStudy;
-using test_support::StudyRun;
-
 // An expected file of data/analysis/.
 std::string expected(const std::string& name) {
   return test_support::expectedFile(std::string(KORVANT_ANALYSIS_DATA) + "/" + name);
