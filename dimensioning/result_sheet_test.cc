@@ -6,15 +6,12 @@
 #include <string>
 
 #include "dimensioning/sheet_file.h"
+#include "tests/support/dalmeno_dialogue.h"
 
 namespace dalmeno {
 namespace {
 
-struct DalmenoSheet : testing::Test {
-  std::istringstream in;
-  std::ostringstream out;
-  Console screen{out, 80, "\n"};
-  Dialogue d{in, screen};
+struct DalmenoSheet : testing::Test, test_support::TypedDialogue {
   MemorySheetStore store;
   MemoryPrinter printer;
 
@@ -22,11 +19,6 @@ struct DalmenoSheet : testing::Test {
   WorkingValues w = startValues();
   Results r;
   SheetPlaces places{store, printer, "03-21-1997"};
-
-  void answers(const std::string& lines) {
-    in.clear();
-    in.str(lines);
-  }
 };
 
 // The three texts are offered in turn, the sheet name first; what follows

@@ -6,21 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/dalmeno_dialogue.h"
+
 namespace dalmeno {
 namespace {
 
-struct DalmenoSheetFile : testing::Test {
-  std::istringstream in;
-  std::ostringstream out;
-  Console screen{out, 80, "\n"};
-  Dialogue d{in, screen};
+struct DalmenoSheetFile : testing::Test, test_support::TypedDialogue {
   MemorySheetStore store;
   MemoryPrinter printer;
-
-  void answers(const std::string& lines) {
-    in.clear();
-    in.str(lines);
-  }
 };
 
 TEST_F(DalmenoSheetFile, ShowingPausesAfterEvery20LinesAndAtTheEnd) {

@@ -24,11 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-using test_support::ConsoleRun;
-using test_support::readFile;
-using test_support::runWithAnswers;
-using test_support::ScratchDir;
-using test_support::writeFile;
 
 // What an output file holds afterwards.
 struct Held {
@@ -417,7 +412,8 @@ std::vector<Case> cases(const std::string& study) {
        .listing = kAbsent},
       {.what = "control byte past column 36 of a file name",
        .data = study,
-       .answers = "study.dat" + std::string(27, ' ') + "\x1b[2J\nres.txt\nlst.txt\n2\n"},
+       .answers = "study.dat" + std::string(27, ' ') + "\x1b[2J\nres.txt\nlst.txt\n2\n",
+       .error = "korvant: the data file name is cut to 36 characters: \"study.dat\" is used\n"},
   };
 }
 
