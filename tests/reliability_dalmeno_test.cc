@@ -212,7 +212,8 @@ TEST(ReliabilityDalmeno, BadAnswersAndFaults) {
     fs::create_directory("folder");
     const auto entries = [] {
       std::vector<std::string> names;
-      for (const auto& e : fs::recursive_directory_iterator(".")) names.push_back(e.path());
+      for (const auto& e : fs::recursive_directory_iterator("."))
+        names.push_back(e.path().string());
       std::sort(names.begin(), names.end());
       return names;
     };

@@ -11,6 +11,7 @@
 #include "analysis/records/layout.h"
 #include "analysis/records/record_writer.h"
 #include "analysis/records/text_sink.h"
+#include "tests/support/environment.h"
 
 namespace korvant {
 namespace {
@@ -96,7 +97,7 @@ TEST(ScanRows, WriteFailureStopsTheScanAndKeepsTheRowsBefore) {
 }
 
 TEST(ScanRows, ThreadsFollowTheSettingOrTheMachine) {
-  ::unsetenv("KORVANT_THREADS");
+  test_support::unsetEnvironment("KORVANT_THREADS");
   const int byMachine = scanThreads();
   const unsigned machine = std::thread::hardware_concurrency();
   EXPECT_GE(byMachine, 1);
@@ -107,10 +108,10 @@ TEST(ScanRows, ThreadsFollowTheSettingOrTheMachine) {
   } cases[] = {{"3", 3},          {"1", 1},           {"64", 64},        {"0", byMachine},
                {"65", byMachine}, {"two", byMachine}, {"4 ", byMachine}, {"", byMachine}};
   for (const Case& c : cases) {
-    ::setenv("KORVANT_THREADS", c.setting, 1);
+    test_support::setEnvironment("KORVANT_THREADS", c.setting);
     EXPECT_EQ(scanThreads(), c.threads) << '"' << c.setting << '"';
   }
-  ::unsetenv("KORVANT_THREADS");
+  test_support::unsetEnvironment("KORVANT_THREADS");
 }
 
 }  // namespace
