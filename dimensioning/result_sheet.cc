@@ -1,5 +1,6 @@
 #include "dimensioning/result_sheet.h"
 
+#include <algorithm>
 #include <array>
 #include <ctime>
 #include <initializer_list>
@@ -114,13 +115,24 @@ void askNewText(Dialogue& d, std::string& setting) {
   if (answer.find_first_not_of(' ') != std::string::npos) setting = answer;
 }
 
-void showSheetFile(Dialogue& d, SheetStore& store, const std::string& name) {
+namespace {
+
+std::string readBack(SheetStore& store, const std::string& name, std::string_view written) {
+  return store.read(name,
+                    static_cast<std::size_t>(std::count(written.begin(), written.end(), '\n')),
+                    written.size());
+}
+
+}  // namespace
+
+void showSheetFile(Dialogue& d, SheetStore& store, const std::string& name,
+                   std::string_view written) {
   d.screen.endLine();
   d.screen.text("muestro el file :");
   d.screen.text(name, Sep::LineEnd);
   d.screen.endLine();
   int shown = 0;
-  for (const std::string& line : fileLines(store.read(name))) {
+  for (const std::string& line : fileLines(readBack(store, name, written))) {
     if (++shown > 20) {
       shown = 1;
       askText(d, "? ");
@@ -130,10 +142,13 @@ void showSheetFile(Dialogue& d, SheetStore& store, const std::string& name) {
   askText(d, "? ");
 }
 
-void printSheetFile(Console& screen, SheetStore& store, Printer& printer, const std::string& name) {
+void printSheetFile(Console& screen, SheetStore& store, Printer& printer, const std::string& name,
+                    std::string_view written) {
   screen.text("IMPRIMO el file :");
   screen.text(name, Sep::LineEnd);
-  for (const std::string& line : fileLines(store.read(name))) printer.printLine(line);
+  for (const std::string& line : fileLines(readBack(store, name, written))) {
+    printer.printLine(line);
+  }
 }
 
 void sheetStep(Dialogue& d, TextSettings& texts, const WorkingValues& w, const Results& r,
@@ -151,11 +166,12 @@ void sheetStep(Dialogue& d, TextSettings& texts, const WorkingValues& w, const R
   screen.text(texts.reference, Sep::LineEnd);
   askNewText(d, texts.reference);
 
-  places.store.write(texts.sheetName,
-                     sheetText(texts, w, r, places.date.empty() ? todaysDate() : places.date));
-  showSheetFile(d, places.store, texts.sheetName);
+  const std::string sheet =
+      sheetText(texts, w, r, places.date.empty() ? todaysDate() : places.date);
+  places.store.write(texts.sheetName, sheet);
+  showSheetFile(d, places.store, texts.sheetName, sheet);
   if (askYesNo(d, "confirma imprimir s/n   "))
-    printSheetFile(screen, places.store, places.printer, texts.sheetName);
+    printSheetFile(screen, places.store, places.printer, texts.sheetName, sheet);
 }
 
 }  // namespace dalmeno

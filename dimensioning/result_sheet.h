@@ -28,9 +28,13 @@ std::vector<std::string> fileLines(std::string_view content);
 void askNewText(Dialogue& d, std::string& setting);
 
 // The file on the console, with a pause after every 20 lines and at the end.
-void showSheetFile(Dialogue& d, SheetStore& store, const std::string& name);
+// At most the lines and bytes of `written`, the sheet written there, are read
+// back.
+void showSheetFile(Dialogue& d, SheetStore& store, const std::string& name,
+                   std::string_view written);
 
-void printSheetFile(Console& screen, SheetStore& store, Printer& printer, const std::string& name);
+void printSheetFile(Console& screen, SheetStore& store, Printer& printer, const std::string& name,
+                    std::string_view written);
 
 // Today's local date as MM-DD-YYYY.
 std::string todaysDate();

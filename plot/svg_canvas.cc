@@ -62,14 +62,6 @@ void SvgCanvas::text(double x, double y, std::string_view text, std::string_view
   body_ += ">" + xmlEscape(text) + "</text>\n";
 }
 
-void SvgCanvas::beginGroup(std::string_view attributes) {
-  body_ += "<g ";
-  body_ += attributes;
-  body_ += ">\n";
-}
-
-void SvgCanvas::endGroup() { body_ += "</g>\n"; }
-
 std::string SvgCanvas::finish(int height) {
   const std::string w = std::to_string(width_), h = std::to_string(height);
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";

@@ -20,9 +20,6 @@ class SvgCanvas {
   void polygon(std::string_view points, std::string_view attributes);
   void text(double x, double y, std::string_view text, std::string_view attributes);
 
-  void beginGroup(std::string_view attributes);
-  void endGroup();
-
   // The finished document, `height` tall, on a white ground.
   std::string finish(int height);
 
