@@ -27,6 +27,13 @@ TEST_F(DalmenoFileStore, WritesOverAnExistingSheetAndReadsItBack) {
   store.write(name, "sheet\r\n");
   EXPECT_EQ(store.read(name, 30, 1000), "sheet\r\n");
   EXPECT_EQ(fs::file_size(name), 7u);
+  // No more than asked for comes back, the lines or the bytes.
+  store.write(name, "1\r\n2\r\n3\r\n");
+  EXPECT_EQ(store.read(name, 2, 1000), "1\r\n2\r\n");
+  EXPECT_EQ(store.read(name, 30, 4), "1\r\n2");
+  if (fs::exists("/dev/zero")) {
+    EXPECT_EQ(store.read("/dev/zero", 30, 100'000), std::string(100'000, '\0'));
+  }
 }
 
 TEST_F(DalmenoFileStore, ErrorsCarryTheirConsoleNames) {

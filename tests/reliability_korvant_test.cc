@@ -5,7 +5,9 @@
 // a complete run writes up to the point of the fault, nothing lost, nothing
 // else. The data file is never changed.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -22,15 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-using test_support::ConsoleRun;
-using test_support::readFile;
-using test_support::runWithAnswers;
-using test_support::ScratchDir;
-using test_support::writeFile;
 
 // What an output file holds afterwards.
 struct Held {
-  enum Kind { kLines, kComplete, kAbsent, kUnchecked } kind = kComplete;
+  enum Kind { kLines, kComplete, kAbsent, kUnchecked, kEarlier } kind = kComplete;
   // kLines: this many of the lines that the complete run of the unedited
   // study writes to it.
   int lines = 0;
@@ -38,6 +35,7 @@ struct Held {
 constexpr Held kComplete{Held::kComplete};
 constexpr Held kAbsent{Held::kAbsent};        // never created
 constexpr Held kUnchecked{Held::kUnchecked};  // a device, or the data file itself
+constexpr Held kEarlier{Held::kEarlier};      // what it held before the run, byte for byte
 constexpr Held lines(int count) { return {Held::kLines, count}; }
 
 constexpr char kAnswers[] = "study.dat\nres.txt\nlst.txt\n2\n";
@@ -56,7 +54,14 @@ struct Case {
   std::string shownFrom = {};
   std::string shownTo = {};
   std::vector<std::string> printers = {kPrinter};
+  // Outputs of an earlier study in res.txt and lst.txt before the run.
+  bool earlierStudy = false;
+  // A file that the console output goes to, as when it is redirected.
+  const char* consoleFile = nullptr;
 };
+
+constexpr char kEarlierResults[] = " DAT1;results of an earlier study\n";
+constexpr char kEarlierListing[] = " listing of an earlier study\n";
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
   const std::size_t at = text.find(from);
@@ -255,6 +260,66 @@ std::vector<Case> cases(const std::string& study) {
                 nothingWritten,
        .results = kAbsent,
        .listing = kAbsent},
+      {.what = "results a dangling link to the listing",
+       .data = study,
+       .answers = "study.dat\ndang\nres.txt\n2\n",
+       .status = 2,
+       .error = "korvant: results file \"dang\" and data listing file \"res.txt\" are the same "
+                "file" +
+                nothingWritten,
+       .results = kAbsent,
+       .listing = kAbsent},
+      {.what = "listing a chain of dangling links to the results",
+       .data = study,
+       .answers = "study.dat\nres.txt\nchain\n2\n",
+       .status = 2,
+       .error = "korvant: results file \"res.txt\" and data listing file \"chain\" are the same "
+                "file" +
+                nothingWritten,
+       .results = kAbsent,
+       .listing = kAbsent},
+      {.what = "listing that is the file behind the console",
+       .data = study,
+       .answers = "study.dat\nres.txt\nconsole.txt\n2\n",
+       .status = 2,
+       .error = "korvant: data listing file \"console.txt\" is the file that the console output "
+                "goes to" +
+                nothingWritten,
+       .results = kAbsent,
+       .listing = kAbsent,
+       .consoleFile = "console.txt"},
+      {.what = "results file named through a link to the file behind the console",
+       .data = study,
+       .answers = "study.dat\nsub/../to-console\nlst.txt\n2\n",
+       .status = 2,
+       .error = "korvant: results file \"sub/../to-console\" is the file that the console output "
+                "goes to" +
+                nothingWritten,
+       .results = kAbsent,
+       .listing = kAbsent,
+       .consoleFile = "console.txt"},
+      {.what = "results and listing beside the file behind the console",
+       .data = study,
+       .consoleFile = "console.txt"},
+      {.what = "listing in a missing folder after an earlier study",
+       .data = study,
+       .answers = "study.dat\nres.txt\nno/lst.txt\n2\n",
+       .status = 2,
+       .error =
+           "korvant: cannot open data listing file \"no/lst.txt\": No such file or directory\n",
+       .results = kEarlier,
+       .listing = kEarlier,
+       .earlierStudy = true},
+      {.what = "printer without a device after an earlier study",
+       .data = study,
+       .answers = "study.dat\nres.txt\nPRN\n2\n",
+       .status = 2,
+       .error = "korvant: cannot open data listing file \"PRN\"; no/such/lp0: No such file or "
+                "directory\n",
+       .results = kEarlier,
+       .listing = kEarlier,
+       .earlierStudy = true},
+      {.what = "an earlier study replaced", .data = study, .earlierStudy = true},
       {.what = "printer without a device",
        .data = study,
        .answers = "study.dat\nPRN\nlst.txt\n2\n",
@@ -333,9 +398,22 @@ std::vector<Case> cases(const std::string& study) {
        .data = study,
        .answers = "\tstudy.dat\nres.txt\nlst.txt\n2\n",
        .status = 2,
-       .error = "korvant: cannot open data file \"\tstudy.dat\": No such file or directory\n",
+       .error = "korvant: data file name \"\\x09study.dat\" holds the control byte \\x09; "
+                "nothing was opened\n",
        .results = kAbsent,
        .listing = kAbsent},
+      {.what = "NUL byte in a file name",
+       .data = study,
+       .answers = "study.dat\nres.txt\nlst\0.txt\n2\n"s,
+       .status = 2,
+       .error = "korvant: data listing file name \"lst\\x00.txt\" holds the control byte "
+                "\\x00; nothing was opened\n",
+       .results = kAbsent,
+       .listing = kAbsent},
+      {.what = "control byte past column 36 of a file name",
+       .data = study,
+       .answers = "study.dat" + std::string(27, ' ') + "\x1b[2J\nres.txt\nlst.txt\n2\n",
+       .error = "korvant: the data file name is cut to 36 characters: \"study.dat\" is used\n"},
   };
 }
 
@@ -352,8 +430,12 @@ Complete completeRun(const std::string& study) {
 }
 
 void expectHeld(const char* file, Held held, const std::string& complete,
-                const std::string& shownFrom, const std::string& shownTo) {
+                const std::string& earlier, const std::string& shownFrom,
+                const std::string& shownTo) {
   switch (held.kind) {
+    case Held::kEarlier:
+      EXPECT_EQ(readFile(file), earlier) << file;
+      return;
     case Held::kUnchecked:
       return;
     case Held::kAbsent:
@@ -369,6 +451,27 @@ void expectHeld(const char* file, Held held, const std::string& complete,
     }
   }
 }
+
+// A file standing for the one that the console output is redirected to,
+// with a link to it: to-console.
+class ConsoleOutputFile {
+ public:
+  explicit ConsoleOutputFile(const char* name) {
+    if (name == nullptr) return;
+    fd_ = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    EXPECT_GE(fd_, 0) << name;
+    fs::create_symlink(name, "to-console");
+  }
+  ConsoleOutputFile(const ConsoleOutputFile&) = delete;
+  ConsoleOutputFile& operator=(const ConsoleOutputFile&) = delete;
+  ~ConsoleOutputFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
 
 // The files of the scratch folder, below it.
 std::set<std::string> filesHere() {
@@ -396,10 +499,20 @@ TEST(ReliabilityKorvant, BadInputAndFaults) {
     fs::create_directory("sub");
     fs::create_directory_symlink("sub", "alias");
     writeFile("plain.txt", "a regular file\n");
+    // Links to names that do not exist yet: dang -> res.txt; chain -> hop -> res.txt.
+    fs::create_symlink("res.txt", "dang");
+    fs::create_symlink("hop", "chain");
+    fs::create_symlink("sub/../res.txt", "hop");
     writeFile("study.dat", c.data);
-    const std::set<std::string> before = filesHere();
+    if (c.earlierStudy) {
+      writeFile("res.txt", kEarlierResults);
+      writeFile("lst.txt", kEarlierListing);
+    }
     KorvantOptions options;
     options.printerDevices = c.printers;
+    ConsoleOutputFile consoleFile(c.consoleFile);
+    options.consoleOutputFd = consoleFile.fd();
+    const std::set<std::string> before = filesHere();
     const ConsoleRun run = runWithAnswers(c.answers, options);
 
     EXPECT_EQ(run.status, c.status);
@@ -411,8 +524,8 @@ TEST(ReliabilityKorvant, BadInputAndFaults) {
           << "a run that fails shows no closing report";
     }
     EXPECT_TRUE(readFile("study.dat") == c.data) << "the data file changed";
-    expectHeld("res.txt", c.results, complete.results, c.shownFrom, c.shownTo);
-    expectHeld("lst.txt", c.listing, complete.listing, {}, {});
+    expectHeld("res.txt", c.results, complete.results, kEarlierResults, c.shownFrom, c.shownTo);
+    expectHeld("lst.txt", c.listing, complete.listing, kEarlierListing, {}, {});
     std::set<std::string> created = filesHere();
     for (const std::string& name : before) created.erase(name);
     created.erase("res.txt");

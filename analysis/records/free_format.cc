@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analysis/records/input_error.h"
+#include "decimal/decimal_range.h"
 
 namespace korvant {
 namespace {
@@ -16,8 +17,6 @@ std::string quoted(std::string_view token) { return "'" + shownBytes(token) + "'
 
 enum class NumberStatus { Ok, Invalid, BeyondRange };
 
-constexpr long long kExponentLimit = 1'000'000'000'000'000;
-
 // Optional sign, digits with an optional point (at least one digit), optional
 // exponent E, e, D or d with optional sign and at least one digit. Converted
 // straight to the nearest float.
@@ -28,16 +27,11 @@ NumberStatus parseNumber(std::string_view token, float& value) {
   bool negative = false;
   if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
   std::size_t mantissaDigits = 0;
-  long long magnitude = 0;  // decimal position of the leading nonzero digit
-  bool nonzeroSeen = false;
   bool pointSeen = false;
   for (; i < token.size(); ++i) {
     const char c = token[i];
     if (isDigit(c)) {
       ++mantissaDigits;
-      if (c != '0') nonzeroSeen = true;
-      if (!pointSeen && nonzeroSeen) ++magnitude;
-      if (pointSeen && !nonzeroSeen) --magnitude;
       text.push_back(c);
     } else if (c == '.' && !pointSeen) {
       pointSeen = true;
@@ -47,6 +41,7 @@ NumberStatus parseNumber(std::string_view token, float& value) {
     }
   }
   if (mantissaDigits == 0) return NumberStatus::Invalid;
+  const std::size_t mantissaEnd = text.size();
   long long exponent = 0;
   if (i < token.size()) {
     const char e = token[i];
@@ -58,9 +53,7 @@ NumberStatus parseNumber(std::string_view token, float& value) {
     std::size_t digits = 0;
     for (; i < token.size() && isDigit(token[i]); ++i, ++digits) {
       text.push_back(token[i]);
-      // Saturated beyond any digit count a line can hold, so that the sign of
-      // magnitude + exponent stays right however long the mantissa is.
-      if (exponent < kExponentLimit) exponent = exponent * 10 + (token[i] - '0');
+      decimal::addExponentDigit(exponent, token[i]);
     }
     if (digits == 0 || i != token.size()) return NumberStatus::Invalid;
     if (negativeExponent) exponent = -exponent;
@@ -69,8 +62,10 @@ NumberStatus parseNumber(std::string_view token, float& value) {
   const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
   if (result.ptr != text.data() + text.size()) return NumberStatus::Invalid;
   if (result.ec == std::errc::result_out_of_range) {
-    // Overflow and underflow look alike here; the decimal magnitude tells them apart.
-    if (magnitude + exponent > 0) return NumberStatus::BeyondRange;
+    // Overflow and underflow look alike here.
+    if (decimal::tooLarge(std::string_view(text).substr(0, mantissaEnd), exponent)) {
+      return NumberStatus::BeyondRange;
+    }
     parsed = 0.0f;
   } else if (result.ec != std::errc()) {
     return NumberStatus::Invalid;

@@ -1,11 +1,25 @@
 #include "analysis/run/file_dialogue.h"
 
+#include <initializer_list>
+#include <string_view>
+
 #include "analysis/records/fixed_input.h"
 #include "analysis/records/layout.h"
 #include "analysis/records/record_writer.h"
 
 namespace korvant {
 namespace {
+
+FileName answeredName(Console& console, std::string_view awaited, std::ostream& notes) {
+  const std::string answer = console.answer(awaited);
+  FileName name = fileNameOf(answer);
+  refuseControlBytes(name, awaited);
+  if (cutByTheDialogue(answer)) {
+    notes << "korvant: the " << awaited << " is cut to " << kFileNameWidth << " characters: \""
+          << name.opened << "\" is used\n";
+  }
+  return name;
+}
 
 void writeOpeningMessage(Console& console, const ProgramName& program) {
   static const Layout programLine(R"(" ",A36," ",A36)");
@@ -23,30 +37,36 @@ void writeOpeningMessage(Console& console, const ProgramName& program) {
 
 // A blank name gives nothing to read, so the whole opening message is shown
 // again until a name comes.
-FileName askDataName(Console& console, const ProgramName& program) {
+FileName askDataName(Console& console, const ProgramName& program, std::ostream& notes) {
   for (;;) {
     writeOpeningMessage(console, program);
-    FileName name = fileNameOf(console.answer("data file name"));
+    FileName name = answeredName(console, "data file name", notes);
     if (!name.opened.empty()) return name;
   }
 }
 
-FileName askResultsName(Console& console) {
+// An output's question: its lines, the "=>" prompt, and the name a blank
+// answer stands for.
+FileName askOutputName(Console& console, std::initializer_list<std::string_view> question,
+                       std::string_view what, std::string_view blankAnswer, std::ostream& notes) {
   console.record("");
-  console.record(" INDICAR EL ARCHIVO DE SALIDA CAMINO Y DISKETTE");
-  console.record(" EJEMPLO => A:SALIDA.TXT, O LA IMPRESORA => PRN, O LA");
-  console.record(" PANTALLA => CON, O ARCHIVO NULO => NUL");
+  for (std::string_view line : question) console.record(line);
   console.record(" =>");
-  const FileName name = fileNameOf(console.answer("results file name"));
-  return name.opened.empty() ? fileNameOf("XX.TXT") : name;
+  const FileName name = answeredName(console, what, notes);
+  return name.opened.empty() ? fileNameOf(blankAnswer) : name;
 }
 
-FileName askListingName(Console& console) {
-  console.record("");
-  console.record(" INDICAR EL SEGUNDO ARCHIVO DE SALIDA CAMINO Y DISKETTE");
-  console.record(" =>");
-  const FileName name = fileNameOf(console.answer("data listing file name"));
-  return name.opened.empty() ? fileNameOf("NUL") : name;
+FileName askResultsName(Console& console, std::ostream& notes) {
+  return askOutputName(console,
+                       {" INDICAR EL ARCHIVO DE SALIDA CAMINO Y DISKETTE",
+                        " EJEMPLO => A:SALIDA.TXT, O LA IMPRESORA => PRN, O LA",
+                        " PANTALLA => CON, O ARCHIVO NULO => NUL"},
+                       "results file name", "XX.TXT", notes);
+}
+
+FileName askListingName(Console& console, std::ostream& notes) {
+  return askOutputName(console, {" INDICAR EL SEGUNDO ARCHIVO DE SALIDA CAMINO Y DISKETTE"},
+                       "data listing file name", "NUL", notes);
 }
 
 int askReportType(Console& console) {
@@ -67,11 +87,11 @@ std::optional<int> reportTypeOf(std::string_view answer) {
   return readIntegerField(textField(answer, 0, 1));
 }
 
-FileChoice askFiles(Console& console, const ProgramName& program) {
+FileChoice askFiles(Console& console, const ProgramName& program, std::ostream& notes) {
   FileChoice choice;
-  choice.data = askDataName(console, program);
-  choice.results = askResultsName(console);
-  choice.listing = askListingName(console);
+  choice.data = askDataName(console, program, notes);
+  choice.results = askResultsName(console, notes);
+  choice.listing = askListingName(console, notes);
   choice.reportType = askReportType(console);
   console.record(" ...");
   return choice;

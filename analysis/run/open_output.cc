@@ -46,9 +46,16 @@ std::shared_ptr<OutputFile> openPrinter(const std::string& description,
   throw RunError("cannot open " + description + reasons);
 }
 
+// Opened without emptying: what the file held goes only once every output
+// has opened (OutputFile::begin).
 std::shared_ptr<OutputFile> openDiskFile(const std::string& name, const std::string& description) {
-  std::FILE* file = std::fopen(name.c_str(), "w");
-  if (file == nullptr) throw RunError("cannot open " + description + ": " + std::strerror(errno));
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+  std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "w");
+  if (file == nullptr) {
+    const int saved = errno;
+    if (fd >= 0) ::close(fd);
+    throw RunError("cannot open " + description + ": " + std::strerror(saved));
+  }
   return std::make_shared<StdioFile>(file, description, StdioFile::Form::kStored);
 }
 

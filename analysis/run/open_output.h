@@ -1,7 +1,8 @@
 #pragma once
 // Opens the results file or the data listing file by the name answered in the
-// dialogue: a disk file (emptied, so that results of an earlier study are
-// never taken for this run's) or one of the devices PRN, CON and NUL.
+// dialogue: a disk file or one of the devices PRN, CON and NUL. A disk file
+// is emptied by its begin(), so that results of an earlier study are never
+// taken for this run's, once every output has opened.
 
 #include <memory>
 #include <string>

@@ -21,7 +21,10 @@ class OpenOutput : public ::testing::Test {
  protected:
   std::shared_ptr<OutputFile> open(const std::string& name,
                                    const std::vector<std::string>& printers = {}) {
-    return openOutput(fileNameOf(name), "results file", console_, printers);
+    std::shared_ptr<OutputFile> file =
+        openOutput(fileNameOf(name), "results file", console_, printers);
+    file->begin();
+    return file;
   }
   void writeBanner(OutputFile& file) {
     file.record("1");
@@ -39,8 +42,10 @@ class OpenOutput : public ::testing::Test {
   Console console_{in_, out_};
 };
 
-TEST_F(OpenOutput, DiskFileStoresEveryRecordWholeAndIsEmptiedOnOpen) {
+TEST_F(OpenOutput, DiskFileStoresEveryRecordWholeAndIsEmptiedOnlyAtItsBegin) {
   writeFile("res.txt", "stale results of an earlier study\n");
+  openOutput(fileNameOf("res.txt"), "results file", console_, {})->close();
+  EXPECT_EQ(readFile("res.txt"), "stale results of an earlier study\n");
   open("res.txt")->close();
   EXPECT_EQ(readFile("res.txt"), "");
   writeBanner(*open("  res.txt  "));

@@ -27,7 +27,15 @@ std::ifstream openDataFile(const std::string& name) {
   return in;
 }
 
-void refuseSharedFiles(const FileChoice& choice) {
+// An output that is the file behind the console would mix two writers in it.
+void refuseConsoleFile(const FileName& output, std::string_view role, int consoleOutputFd) {
+  if (output.onDisk() && isRegularFileOn(output.opened, consoleOutputFd)) {
+    throw RunError(std::string(role) + " " + quoted(output.opened) +
+                   " is the file that the console output goes to; nothing was written");
+  }
+}
+
+void refuseSharedFiles(const FileChoice& choice, int consoleOutputFd) {
   const FileName& results = choice.results;
   const FileName& listing = choice.listing;
   const std::string& data = choice.data.opened;
@@ -43,20 +51,24 @@ void refuseSharedFiles(const FileChoice& choice) {
     throw RunError("results file " + quoted(results.opened) + " and data listing file " +
                    quoted(listing.opened) + " are the same file; nothing was written");
   }
+  refuseConsoleFile(results, "results file", consoleOutputFd);
+  refuseConsoleFile(listing, "data listing file", consoleOutputFd);
 }
 
 }  // namespace
 
 RunFiles::RunFiles(const FileChoice& choice, Console& console,
-                   const std::vector<std::string>& printerDevices)
+                   const std::vector<std::string>& printerDevices, int consoleOutputFd)
     : data_stream_(openDataFile(choice.data.opened)), data_(data_stream_, choice.data.opened) {
-  refuseSharedFiles(choice);
+  refuseSharedFiles(choice, consoleOutputFd);
   results_ = openOutput(choice.results, "results file", console, printerDevices);
   // One printer takes both outputs through one handle, in the order written.
   const bool bothPrinted =
       choice.results.device == Device::kPrinter && choice.listing.device == Device::kPrinter;
   listing_ = bothPrinted ? results_
                          : openOutput(choice.listing, "data listing file", console, printerDevices);
+  results_->begin();
+  listing_->begin();
 }
 
 }  // namespace korvant

@@ -1,5 +1,7 @@
 #include "analysis/run/same_file.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -8,12 +10,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path resolvedPath(const fs::path& name) {
+// As many links as the system follows in one name before it gives up.
+constexpr int kMaxLinks = 40;
+
+// Where opening `name` for writing creates the file: through every link of
+// the name itself, which may point at names that do not exist yet.
+fs::path createdPath(const fs::path& name) {
   std::error_code error;
-  fs::path absolute = fs::absolute(name, error);
+  fs::path path = fs::absolute(name, error);
   if (error) return name.lexically_normal();
-  fs::path resolved = fs::weakly_canonical(absolute, error);
-  return error ? absolute.lexically_normal() : resolved;
+  for (int hop = 0; hop < kMaxLinks && fs::is_symlink(fs::symlink_status(path, error)); ++hop) {
+    const fs::path target = fs::read_symlink(path, error);
+    if (error) break;
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  fs::path resolved = fs::weakly_canonical(path, error);
+  return error ? path.lexically_normal() : resolved;
 }
 
 }  // namespace
@@ -24,7 +36,15 @@ bool sameDiskFile(const std::string& a, const std::string& b) {
   const bool bExists = fs::exists(b, error);
   if (aExists && bExists) return fs::equivalent(a, b, error);
   if (aExists || bExists) return false;
-  return resolvedPath(a) == resolvedPath(b);
+  return createdPath(a) == createdPath(b);
+}
+
+bool isRegularFileOn(const std::string& name, int fd) {
+  struct stat open {};
+  struct stat named {};
+  if (fd < 0 || ::fstat(fd, &open) != 0 || !S_ISREG(open.st_mode)) return false;
+  if (::stat(name.c_str(), &named) != 0) return false;
+  return named.st_dev == open.st_dev && named.st_ino == open.st_ino;
 }
 
 }  // namespace korvant

@@ -1,5 +1,8 @@
 #include "analysis/run/stdio_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -32,6 +35,15 @@ StdioFile::~StdioFile() {
   std::fclose(file_);
 }
 
+void StdioFile::begin() {
+  if (form_ != Form::kStored || file_ == nullptr) return;
+  struct stat status {};
+  const int fd = ::fileno(file_);
+  // A FIFO or a device has nothing to drop.
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return;
+  if (::ftruncate(fd, 0) != 0) fail("empty");
+}
+
 void StdioFile::record(std::string_view text) {
   if (file_ == nullptr) throw std::logic_error("record written after close");
   if (form_ == Form::kPrinted) {
@@ -47,6 +59,23 @@ void StdioFile::record(std::string_view text) {
   }
   pending_.append(text);
   pending_.push_back('\n');
+}
+
+void StdioFile::records(std::string_view block) {
+  if (file_ == nullptr) throw std::logic_error("record written after close");
+  if (form_ == Form::kPrinted) {
+    Sink::records(block);
+    return;
+  }
+  // A large block is already what the buffer is for: it goes out as it is,
+  // after what the buffer holds.
+  if (block.size() >= kDiskBuffer / 4) {
+    if (!pending_.empty() && !deliver()) fail("write");
+    if (std::fwrite(block.data(), 1, block.size(), file_) != block.size()) fail("write");
+    return;
+  }
+  if (pending_.size() + block.size() > kDiskBuffer && !deliver()) fail("write");
+  pending_.append(block);
 }
 
 bool StdioFile::deliver() {

@@ -30,7 +30,10 @@ class StdioFile : public OutputFile {
   // the error that ended it is the one reported.
   ~StdioFile() override;
 
+  void begin() override;
   void record(std::string_view text) override;
+  // A disk file stores a large block straight from the caller's buffer.
+  void records(std::string_view block) override;
   void close() override;
 
  private:
