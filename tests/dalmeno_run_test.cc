@@ -1,6 +1,7 @@
 // The calculator run in-process on the answers of data/dalmeno/NAME.answers,
 // with the sheet file and the printer in memory and the sheet dated
-// 03-21-1997.
+// 03-21-1997. The transcripts of faults and of early ends of the input are
+// checked in reliability_dalmeno_test.cc.
 
 #include <gtest/gtest.h>
 
@@ -36,28 +37,26 @@ void run(const std::string& answersFile, Outcome& r, DalmenoOptions options) {
 
 struct Case {
   const char* name;
-  int status;
-  const char* sheetName;  // the one sheet the run leaves, or none
-  const char* sheetFile;
-  bool printed;
+  int status = 0;
+  const char* sheetName = nullptr;  // the one sheet the run leaves, if any
+  const char* sheetFile = nullptr;  // its expected text
+  bool printed = false;
 };
 
 const Case kCases[] = {
     // Empty answers everywhere: the start values, the sheet "xx" shown with
     // its two pauses, not printed.
-    {"start_values", 0, "xx", "start_values.sheet", false},
-    {"printed", 0, "xx", "start_values.sheet", true},
+    {.name = "start_values", .sheetName = "xx", .sheetFile = "start_values.sheet"},
+    {.name = "printed", .sheetName = "xx", .sheetFile = "start_values.sheet", .printed = true},
     // 33 kV: 2.359821 in series suggested; 4 makes the unit voltage
     // 5.899552, 2 keeps the 10 kV units.
-    {"kv33_series4", 0, nullptr, nullptr, false},
-    {"kv33_series2", 0, nullptr, nullptr, false},
+    {.name = "kv33_series4"},
+    {.name = "kv33_series2"},
     // Order 6, increment 5, a new name and a quoted title with a comma, then
     // a second calculation that offers them again and overwrites the sheet;
     // answers asked again after "abc" and "s,n".
-    {"two_calculations", 0, "hoja1", "two_calculations.sheet", false},
-    {"order_1", 1, nullptr, nullptr, false},
-    {"end_at_question", 0, nullptr, nullptr, false},
-    {"end_at_pause", 0, "xx", "start_values.sheet", false},
+    {.name = "two_calculations", .sheetName = "hoja1", .sheetFile = "two_calculations.sheet"},
+    {.name = "order_1", .status = 1},
 };
 
 TEST(DalmenoRun, TranscriptsSheetsAndPrinterOutput) {
@@ -75,16 +74,6 @@ TEST(DalmenoRun, TranscriptsSheetsAndPrinterOutput) {
     }
     EXPECT_EQ(r.printer.paper, c.printed ? data(c.sheetFile) : "");
   }
-}
-
-TEST(DalmenoRun, NoPrinterDeviceOpensAfterTheSheetIsWritten) {
-  Outcome r;
-  DalmenoOptions options;
-  options.printerDevices = {"/nonexistent/usb/lp0", "/nonexistent/lp0"};
-  run("device_unavailable.answers", r, options);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.console, data("device_unavailable.console"));
-  EXPECT_EQ(r.sheets.files["xx"], data("start_values.sheet"));
 }
 
 TEST(DalmenoRun, ClearsTheScreenBeforeTheTitleWhenAsked) {

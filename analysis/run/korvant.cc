@@ -1,40 +1,150 @@
 #include "analysis/run/korvant.h"
 
+#include <algorithm>
+
 #include "analysis/records/input_error.h"
+#include "analysis/run/command_line.h"
 #include "analysis/run/console.h"
 #include "analysis/run/end_of_run.h"
 #include "analysis/run/file_dialogue.h"
 #include "analysis/run/run_error.h"
 #include "analysis/run/run_files.h"
 #include "analysis/run/run_sequence.h"
+#include "analysis/run/same_file.h"
 
 namespace korvant {
 namespace {
 
-constexpr int kNormalEnd = 0;
-constexpr int kIncompleteBranch = 1;
-constexpr int kError = 2;
+constexpr std::string_view kUsage =
+    "usage: korvant [-t TYPE] [-o RESULTS] [-l LISTING] [-L] [-q] DATA...\n"
+    "       korvant\n"
+    "\n"
+    "Analyses harmonic filter studies. For each DATA file korvant writes the\n"
+    "results to DATA with the extension .res, without questions. With no\n"
+    "argument it asks on the console for the data file, the results file, the\n"
+    "data listing file and the report type (names cut at 36 characters).\n"
+    "An output named PRN goes to the printer, CON to the screen, NUL nowhere.\n"
+    "\n"
+    "  -t TYPE     report type: 0 tables and notes only (default), 1 a page\n"
+    "              header on the results file, 2 to 9 on both files\n"
+    "  -o RESULTS  the results file (one DATA only)\n"
+    "  -l LISTING  the data listing file (one DATA only; default NUL)\n"
+    "  -L          each DATA's listing beside it, with the extension .lst\n"
+    "  -q          no closing report\n"
+    "  -h, --help  show this text\n"
+    "  --version   show the version\n"
+    "\n"
+    "Exit status: 0 normal end, 1 a branch lacks two of C, L and N, 2 an error\n"
+    "(the highest of all DATA).\n";
 
 const ProgramName& programName() {
   static const ProgramName name{"KORVANT" + std::string(29, ' '), std::string(36, ' ')};
   return name;
 }
 
-// The described stop shows only the Stop line; which branch stopped the run
-// goes to the error output so that a failed study never passes for a
-// finished one.
-int stopForIncompleteBranch(Console& console, RunFiles& files, int branch, std::ostream& err) {
-  files.closeResults();
-  files.closeListing();
-  console.stop();
-  err << "korvant: branch " << branch << " needs two of C, L and N; the run stopped there\n";
-  return kIncompleteBranch;
+// Error reports of the command line name the study; those of the data file
+// do already.
+std::string studyPrefix(const FileChoice& choice, bool named, const std::string& message) {
+  const std::string& data = choice.data.opened;
+  if (!named || message.rfind(data + ":", 0) == 0 ||
+      message.find("\"" + data + "\"") != std::string::npos) {
+    return message;
+  }
+  return data + ": " + message;
 }
 
-int reportError(Console& console, std::ostream& err, const char* message) {
+int reportError(Console& console, std::ostream& err, const std::string& message) {
   console.flush();
   err << "korvant: " << message << "\n";
   return kError;
+}
+
+// One study from the opening of its files to the closing report: the same
+// for the dialogue and the command line. `named`: error reports name the
+// study.
+int runStudy(Console& console, const FileChoice& choice, ClosingReport report, bool named,
+             std::ostream& err, const KorvantOptions& options) {
+  try {
+    // The dialogue refuses them as they are answered.
+    refuseControlBytes(choice.data, "data file name");
+    refuseControlBytes(choice.results, "results file name");
+    refuseControlBytes(choice.listing, "data listing file name");
+    RunFiles files(choice, console, options.printerDevices, options.consoleOutputFd);
+    const RunEnd end =
+        runSequence(files.data(), files.results(), files.listing(), choice.reportType);
+    if (end.incompleteBranch != 0) {
+      // The described stop shows only the Stop line; which branch stopped the
+      // run goes to the error output so that a failed study never passes for
+      // a finished one.
+      files.closeResults();
+      files.closeListing();
+      if (report == ClosingReport::kShown) console.stop();
+      err << "korvant: "
+          << studyPrefix(choice, named,
+                         "branch " + std::to_string(end.incompleteBranch) +
+                             " needs two of C, L and N; the run stopped there")
+          << "\n";
+      return kIncompleteBranch;
+    }
+    endOfRun(console, files, choice, report);
+    if (report == ClosingReport::kShown) console.stop();
+    return kNormalEnd;
+  } catch (const InputError& error) {
+    return reportError(console, err, studyPrefix(choice, named, error.what()));
+  } catch (const RunError& error) {
+    return reportError(console, err, studyPrefix(choice, named, error.what()));
+  }
+}
+
+struct DiskOutput {
+  const char* role;
+  const FileName* name;
+  const FileChoice* study;
+};
+
+// Across the studies of one command line, as within one: no output may be
+// another study's data file or output, since the later run would overwrite
+// what the earlier one read or wrote.
+bool refuseSharedStudyFiles(const std::vector<FileChoice>& studies, std::ostream& err) {
+  std::vector<DiskOutput> outputs;
+  for (const FileChoice& study : studies) {
+    if (study.results.onDisk()) outputs.push_back({"results file", &study.results, &study});
+    if (study.listing.onDisk()) outputs.push_back({"data listing file", &study.listing, &study});
+  }
+  for (const DiskOutput& output : outputs) {
+    const std::string what = std::string(output.role) + " \"" + output.name->opened + "\" of " +
+                             output.study->data.opened;
+    for (const FileChoice& other : studies) {
+      if (&other != output.study && sameDiskFile(output.name->opened, other.data.opened)) {
+        err << "korvant: " << what << " is the data file " << other.data.opened
+            << "; nothing was run\n";
+        return false;
+      }
+    }
+    for (const DiskOutput& other : outputs) {
+      if (&other == &output) break;
+      if (other.study != output.study && sameDiskFile(output.name->opened, other.name->opened)) {
+        err << "korvant: " << what << " is also the " << other.role << " of "
+            << other.study->data.opened << "; nothing was run\n";
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+int runStudies(const CommandLine& line, std::istream& in, std::ostream& out, std::ostream& err,
+               const KorvantOptions& options) {
+  std::vector<FileChoice> studies;
+  for (const std::string& data : line.data) studies.push_back(choiceFor(line, data));
+  if (!refuseSharedStudyFiles(studies, err)) return kError;
+  Console console(in, out);
+  const ClosingReport report = line.quiet ? ClosingReport::kLeftOut : ClosingReport::kShown;
+  int status = kNormalEnd;
+  for (const FileChoice& study : studies) {
+    status = std::max(status, runStudy(console, study, report, true, err, options));
+  }
+  return status;
 }
 
 }  // namespace
@@ -42,22 +152,39 @@ int reportError(Console& console, std::ostream& err, const char* message) {
 int runKorvant(std::istream& console_in, std::ostream& console_out, std::ostream& console_err,
                const KorvantOptions& options) {
   Console console(console_in, console_out);
+  FileChoice choice;
   try {
-    const FileChoice choice = askFiles(console, programName());
-    RunFiles files(choice, console, options.printerDevices, options.consoleOutputFd);
-    const RunEnd end =
-        runSequence(files.data(), files.results(), files.listing(), choice.reportType);
-    if (end.incompleteBranch != 0) {
-      return stopForIncompleteBranch(console, files, end.incompleteBranch, console_err);
-    }
-    endOfRun(console, files, choice);
-    console.stop();
-    return kNormalEnd;
-  } catch (const InputError& error) {
-    return reportError(console, console_err, error.what());
+    choice = askFiles(console, programName(), console_err);
   } catch (const RunError& error) {
     return reportError(console, console_err, error.what());
   }
+  return runStudy(console, choice, ClosingReport::kShown, false, console_err, options);
+}
+
+int runKorvantCommand(const std::vector<std::string>& args, std::istream& console_in,
+                      std::ostream& console_out, std::ostream& console_err,
+                      const KorvantOptions& options) {
+  CommandLine line;
+  std::string error;
+  if (!parseCommandLine(args, &line, &error)) {
+    console_err << "korvant: " << error << "\n"
+                << "usage: korvant [-t TYPE] [-o RESULTS] [-l LISTING] [-L] [-q] DATA...\n"
+                << "       korvant (the dialogue); korvant -h for more\n";
+    return kError;
+  }
+  switch (line.mode) {
+    case CommandLine::Mode::kHelp:
+      console_out << kUsage;
+      return kNormalEnd;
+    case CommandLine::Mode::kVersion:
+      console_out << "korvant " << KORVANT_VERSION << "\n";
+      return kNormalEnd;
+    case CommandLine::Mode::kDialogue:
+      return runKorvant(console_in, console_out, console_err, options);
+    case CommandLine::Mode::kStudies:
+      break;
+  }
+  return runStudies(line, console_in, console_out, console_err, options);
 }
 
 }  // namespace korvant

@@ -18,9 +18,20 @@ struct KorvantOptions {
   int consoleOutputFd = -1;
 };
 
-// Runs the dialogue and the analysis. Returns the exit status: 0 normal end,
-// 1 a stop for insufficient branch data, 2 an input, open or write error.
+// Exit statuses.
+inline constexpr int kNormalEnd = 0;
+inline constexpr int kIncompleteBranch = 1;  // a stop for insufficient branch data
+inline constexpr int kError = 2;             // an input, open, write or usage error
+
+// Runs the dialogue and the analysis; returns the exit status.
 int runKorvant(std::istream& console_in, std::ostream& console_out, std::ostream& console_err,
                const KorvantOptions& options = {});
+
+// Runs korvant with its arguments (without the program name): the dialogue
+// when there are none, else each data file named, without questions. With
+// several, the exit status is the highest of their runs.
+int runKorvantCommand(const std::vector<std::string>& args, std::istream& console_in,
+                      std::ostream& console_out, std::ostream& console_err,
+                      const KorvantOptions& options = {});
 
 }  // namespace korvant
