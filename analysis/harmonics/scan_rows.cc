@@ -250,7 +250,8 @@ void writeScanRows(Sink& results, const ScanBus& bus, const ScanRange& range,
   chosen.chunkPoints = std::max(1, options.chunkPoints);
   chosen.threads = std::clamp(options.threads, 1, kMaxScanThreads);
   ChunkFormatter formatter(bus, range, chosen.chunkPoints);
-  if (chosen.threads == 1 || formatter.chunkCount() == 1) {
+  chosen.threads = std::min(chosen.threads, formatter.chunkCount());  // none without a chunk
+  if (chosen.threads == 1) {
     writeOnThisThread(results, formatter);
     return;
   }
