@@ -1,9 +1,9 @@
 #pragma once
 // The arithmetic of many scan points at once. The vector routines evaluate
-// two (SSE2), four (AVX2) or eight (AVX-512) points side by side, with exactly the operations
-// of ScanBus::at in the same order: each lane is an IEEE double holding what
-// the scalar code holds, so every stored float, and every printed digit, is
-// the same. Which routine runs is chosen once, from what the processor offers.
+// two (SSE2), four (AVX2) or eight (AVX-512) points side by side, with exactly
+// the operations of ScanBus::at in the same order: each lane is an IEEE
+// double holding what the scalar code holds, so every stored float, and every
+// printed digit, is the same. Which routine runs is chosen once, from what the processor offers.
 
 #include <cstddef>
 
