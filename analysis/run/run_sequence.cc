@@ -36,7 +36,7 @@ bool readHarmonicSection(LineSource& data, HarmonicList& list) {
 // the listing file. False when the file ends before the notes.
 bool readHeadingAndNotes(LineSource& data, Sink& results, Sink& listing, int reportType) {
   int sheetCounter = 0;
-  int noteLineCounter = 100;
+  std::int64_t noteLineCounter = 100;  // 64 bits: the notes may come from an endless FIFO
   if (!linePeek(data)) return false;
   const Heading heading = readHeadingRecord(data);
   writePageHeader(results, reportType, sheetCounter, heading);
