@@ -4,29 +4,17 @@
 #include <charconv>
 #include <system_error>
 
+#include "decimal/decimal_range.h"
+
 namespace dalmeno {
 
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-constexpr long long kExponentLimit = 1'000'000'000'000'000;
-
 std::size_t skipBlanks(std::string_view s, std::size_t i) {
   while (i < s.size() && s[i] == ' ') ++i;
   return i;
-}
-
-// For a number that does not fit a float: whether it is too large rather
-// than too small. `mantissa` is digits with at most one point, and not zero
-// (zero always fits).
-bool tooLarge(std::string_view mantissa, long long exponent) {
-  const std::size_t first = mantissa.find_first_of("123456789");
-  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
-  // The mantissa lies in [10^(p-1), 10^p).
-  const long long p = first < point ? static_cast<long long>(point - first)
-                                    : -static_cast<long long>(first - point - 1);
-  return p + exponent > 0;
 }
 
 }  // namespace
@@ -51,12 +39,7 @@ NumberAnswer readNumber(std::string_view line) {
     bool negative = false;
     if (j < line.size() && (line[j] == '+' || line[j] == '-')) negative = line[j++] == '-';
     if (j < line.size() && isDigit(line[j])) {
-      while (j < line.size() && isDigit(line[j])) {
-        // Saturated beyond any digit count a line can hold, so that
-        // tooLarge() judges a long mantissa right.
-        if (exponent < kExponentLimit) exponent = exponent * 10 + (line[j] - '0');
-        ++j;
-      }
+      while (j < line.size() && isDigit(line[j])) decimal::addExponentDigit(exponent, line[j++]);
       if (negative) exponent = -exponent;
       i = j;
     }
@@ -70,7 +53,7 @@ NumberAnswer readNumber(std::string_view line) {
   const auto result =
       std::from_chars(line.data() + from, line.data() + end, value, std::chars_format::general);
   if (result.ec == std::errc::result_out_of_range) {
-    if (tooLarge(line.substr(mantissaStart, mantissaEnd - mantissaStart), exponent))
+    if (decimal::tooLarge(line.substr(mantissaStart, mantissaEnd - mantissaStart), exponent))
       return {NumberAnswer::Kind::Overflow};
     return {NumberAnswer::Kind::Number, 0.0f};
   }

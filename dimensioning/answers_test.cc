@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "tests/support/dalmeno_dialogue.h"
+
 namespace dalmeno {
 namespace {
 
@@ -91,14 +93,7 @@ TEST(DalmenoReadText, QuotesCommasAndBlanks) {
   for (const Case& c : cases) EXPECT_EQ(readText(c.line), c.text) << '"' << c.line << '"';
 }
 
-struct DalmenoDialogue : testing::Test {
-  std::istringstream in;
-  std::ostringstream out;
-  Console screen{out, 80, "\n"};
-  Dialogue d{in, screen};
-
-  void answers(const std::string& lines) { in.str(lines); }
-};
+struct DalmenoDialogue : testing::Test, test_support::TypedDialogue {};
 
 TEST_F(DalmenoDialogue, AskValueKeepsTheValueForZeroNegativeAndEmptyAnswers) {
   answers("0\n-3\n\n2.5\n");

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "dimensioning/faulting_float.h"
+#include "dimensioning/sheet_file.h"
 
 namespace dalmeno {
 
@@ -78,6 +79,9 @@ std::string todaysDate() {
   return text;
 }
 
+namespace {
+
+// The whole sheet file: 30 lines ended by CR LF. `date` is MM-DD-YYYY.
 std::string sheetText(const TextSettings& texts, const WorkingValues& w, const Results& r,
                       std::string_view date) {
   std::ostringstream out;
@@ -96,45 +100,14 @@ std::string sheetText(const TextSettings& texts, const WorkingValues& w, const R
   return out.str();
 }
 
-std::vector<std::string> fileLines(std::string_view content) {
-  std::vector<std::string> lines;
-  while (!content.empty()) {
-    const std::size_t end = content.find('\n');
-    std::string_view line = content.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    content = end == std::string_view::npos ? std::string_view() : content.substr(end + 1);
-  }
-  return lines;
-}
-
+// Offers to replace `setting`; an empty answer, or blanks only, keeps it.
 void askNewText(Dialogue& d, std::string& setting) {
   d.screen.text(" ingrese el nuevo texto si desea cambiarlo", Sep::LineEnd);
   const std::string answer = askText(d, " nuevo texto ");
   if (answer.find_first_not_of(' ') != std::string::npos) setting = answer;
 }
 
-void showSheetFile(Dialogue& d, SheetStore& store, const std::string& name) {
-  d.screen.endLine();
-  d.screen.text("muestro el file :");
-  d.screen.text(name, Sep::LineEnd);
-  d.screen.endLine();
-  int shown = 0;
-  for (const std::string& line : fileLines(store.read(name))) {
-    if (++shown > 20) {
-      shown = 1;
-      askText(d, "? ");
-    }
-    d.screen.text(line, Sep::LineEnd);
-  }
-  askText(d, "? ");
-}
-
-void printSheetFile(Console& screen, SheetStore& store, Printer& printer, const std::string& name) {
-  screen.text("IMPRIMO el file :");
-  screen.text(name, Sep::LineEnd);
-  for (const std::string& line : fileLines(store.read(name))) printer.printLine(line);
-}
+}  // namespace
 
 void sheetStep(Dialogue& d, TextSettings& texts, const WorkingValues& w, const Results& r,
                SheetPlaces& places) {

@@ -3,8 +3,6 @@
 // that is then shown page by page and, on request, printed.
 
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "dimensioning/answers.h"
 #include "dimensioning/print_zones.h"
@@ -16,21 +14,6 @@ namespace dalmeno {
 
 // The inputs and the three result columns, one value list per row.
 void printResultTable(Console& target, const WorkingValues& w, const Results& r);
-
-// The whole sheet file: 30 lines ended by CR LF. `date` is MM-DD-YYYY.
-std::string sheetText(const TextSettings& texts, const WorkingValues& w, const Results& r,
-                      std::string_view date);
-
-// The lines of a text file, without their line ends.
-std::vector<std::string> fileLines(std::string_view content);
-
-// Offers to replace `setting`; an empty answer, or blanks only, keeps it.
-void askNewText(Dialogue& d, std::string& setting);
-
-// The file on the console, with a pause after every 20 lines and at the end.
-void showSheetFile(Dialogue& d, SheetStore& store, const std::string& name);
-
-void printSheetFile(Console& screen, SheetStore& store, Printer& printer, const std::string& name);
 
 // Today's local date as MM-DD-YYYY.
 std::string todaysDate();

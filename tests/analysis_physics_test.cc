@@ -81,8 +81,7 @@ std::vector<std::string> fieldsOf(const std::string& line) {
 }
 
 TEST(AnalysisPhysics, PrintedTablesOfTheExamplePlant) {
-  const test_support::StudyRun run = test_support::runStudy(
-      test_support::readFile(std::string(KORVANT_EXAMPLES) + "/plant13.dat"));
+  const StudyRun run = runStudy(readFile(std::string(KORVANT_EXAMPLES) + "/plant13.dat"));
   ASSERT_EQ(run.status, 0);
   std::istringstream results(run.results);
   int scanRows = 0, harmonicRows = 0;

@@ -13,9 +13,6 @@
 namespace korvant {
 namespace {
 
-using test_support::runStudy;
-using test_support::StudyRun;
-
 // An expected file of data/analysis/.
 std::string expected(const std::string& name) {
   return test_support::expectedFile(std::string(KORVANT_ANALYSIS_DATA) + "/" + name);
@@ -32,13 +29,13 @@ const Case kCases[] = {
     // The three branches of the branch data table at 13.2 kV 50 Hz
     // (undamped, damped, given by C and L), load 10 MW 5 Mvar, network
     // 500 MVA X/R 10; scan at orders 2, 2.5, 3, 3.5; three harmonics.
-    {"part_examples", 0, "normal_end.console", nullptr},
+    {"worked_examples", 0, "normal_end.console", nullptr},
     // .231 - j1.048 ohm at order 5 alone on the bus: the harmonic row and
-    // the sum row of the examples; a zero-step scan; no load or network, so
+    // the sum row of the worked examples; a zero-step scan; no load or network, so
     // every equivalent element is absent; order 0 ends the list.
     {"single_branch", 0, "normal_end.console", nullptr},
     // NB = 0 and a lone load resistance: the scan row 2.5, .041250,
-    // 24.242420 of the examples, 3.9 points; an empty harmonic list.
+    // 24.242420 of the worked examples, 3.9 points; an empty harmonic list.
     {"load_resistance_only", 0, "normal_end.console", nullptr},
     // 60 Hz: C 10.851 from L and N, N recomputed from C and L, a negative C
     // replaced, a slash ending a record; a scan from order 0.
@@ -103,9 +100,9 @@ std::string firstLines(const std::vector<std::string>& lines, std::size_t n) {
 // the first lines of those of the complete study. Comment lines there change
 // nothing; before the notes they may stand around the heading record.
 TEST(AnalysisRun, DataFileEndingBeforeEachSection) {
-  const auto data = linesOf(expected("part_examples.dat"));
-  const auto results = linesOf(expected("part_examples.res"));
-  const auto listing = linesOf(expected("part_examples.lst"));
+  const auto data = linesOf(expected("worked_examples.dat"));
+  const auto results = linesOf(expected("worked_examples.res"));
+  const auto listing = linesOf(expected("worked_examples.lst"));
   ASSERT_EQ(data.size(), 20u);
   struct End {
     const char* before;

@@ -24,11 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-using test_support::ConsoleRun;
-using test_support::readFile;
-using test_support::runWithAnswers;
-using test_support::ScratchDir;
-using test_support::writeFile;
 
 // What an output file holds afterwards.
 struct Held {

@@ -14,18 +14,6 @@
 namespace korvant {
 namespace {
 
-using test_support::ConsoleRun;
-using test_support::kHeadingLine;
-using test_support::kNoteLine;
-using test_support::readFile;
-using test_support::runWithAnswers;
-using test_support::ScratchDir;
-using test_support::writeFile;
-
-std::string expectedFile(const std::string& name) {
-  return test_support::expectedFile(std::string(KORVANT_RUN_DATA) + "/" + name);
-}
-
 const char kAnswers[] = "d.dat\nres.txt\nlis.txt\n";
 
 bool endsNormally(const ConsoleRun& run) {
@@ -40,7 +28,7 @@ TEST(RunData, HeadingAloneBetweenCommentsWritesTheBanner) {
   writeFile("d.dat", std::string("* comentario\n") + kHeadingLine + "* tail\n");
   const ConsoleRun run = runWithAnswers(std::string(kAnswers) + "2\n");
   EXPECT_TRUE(endsNormally(run)) << run.console << run.errors;
-  EXPECT_EQ(readFile("res.txt"), expectedFile("banner.txt"));
+  EXPECT_EQ(readFile("res.txt"), expectedRunFile("banner.txt"));
   EXPECT_EQ(readFile("lis.txt"), "");
 }
 
@@ -69,7 +57,7 @@ TEST(RunData, NoteLinesAreCopiedInEightyColumns) {
                 "2 fin de las notas\r\n");
   const ConsoleRun run = runWithAnswers(std::string(kAnswers) + "0\n");
   EXPECT_TRUE(endsNormally(run)) << run.console << run.errors;
-  EXPECT_EQ(readFile("res.txt"), expectedFile("notes.txt"));
+  EXPECT_EQ(readFile("res.txt"), expectedRunFile("notes.txt"));
   EXPECT_EQ(readFile("lis.txt"), "");
 }
 

@@ -13,26 +13,13 @@
 namespace korvant {
 namespace {
 
-using test_support::ConsoleRun;
-using test_support::kHeadingLine;
-using test_support::kNoteLine;
-using test_support::printerAt;
-using test_support::readFile;
-using test_support::runWithAnswers;
-using test_support::ScratchDir;
-using test_support::writeFile;
-
-std::string expectedFile(const std::string& name) {
-  return test_support::expectedFile(std::string(KORVANT_RUN_DATA) + "/" + name);
-}
-
 TEST(RunDialogue, TranscriptWithBlankAnswersALongNameAndAnAnswerAskedAgain) {
   ScratchDir dir;
   writeFile("planta_norte_filtros_5_7_11_2026.dat", "* estudio pendiente\nC sin datos\n");
   const ConsoleRun run = runWithAnswers("\nplanta_norte_filtros_5_7_11_2026.dat.bak\n\n\nx\n7\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.errors, "");
-  EXPECT_EQ(run.console, expectedFile("dialogue.console"));
+  EXPECT_EQ(run.console, expectedRunFile("dialogue.console"));
   EXPECT_EQ(readFile("XX.TXT"), "");
   EXPECT_FALSE(std::filesystem::exists("NUL"));
 }
@@ -53,8 +40,8 @@ TEST(RunDialogue, ReportTypeDecidesTheBannersOfBothFiles) {
     const ConsoleRun run =
         runWithAnswers(std::string("report.dat\nres.txt\nlis.txt\n") + c.answer + "\n");
     EXPECT_EQ(run.status, 0) << c.answer;
-    EXPECT_EQ(readFile("res.txt"), expectedFile(c.results)) << '"' << c.answer << '"';
-    EXPECT_EQ(readFile("lis.txt"), *c.listing ? expectedFile(c.listing) : "")
+    EXPECT_EQ(readFile("res.txt"), expectedRunFile(c.results)) << '"' << c.answer << '"';
+    EXPECT_EQ(readFile("lis.txt"), *c.listing ? expectedRunFile(c.listing) : "")
         << '"' << c.answer << '"';
   }
 }
@@ -64,7 +51,7 @@ TEST(RunDialogue, ResultsOnTheConsoleBetweenDialogueAndClosingReport) {
   writeFile("report.dat", std::string(kHeadingLine) + kNoteLine + " \n");
   const ConsoleRun run = runWithAnswers("report.dat\r\nCON\r\n\r\n2\r\n");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.console, expectedFile("con_results.console"));
+  EXPECT_EQ(run.console, expectedRunFile("con_results.console"));
 }
 
 TEST(RunDialogue, BothOutputsOnOnePrinterInTheOrderWritten) {
@@ -73,7 +60,7 @@ TEST(RunDialogue, BothOutputsOnOnePrinterInTheOrderWritten) {
   writeFile("printer.out", "");  // stands for the device node
   const ConsoleRun run = runWithAnswers("report.dat\nPRN\nPRN.LST\n2\n", printerAt("printer.out"));
   EXPECT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(readFile("printer.out"), expectedFile("printer.txt"));
+  EXPECT_EQ(readFile("printer.out"), expectedRunFile("printer.txt"));
   EXPECT_FALSE(std::filesystem::exists("PRN"));
   EXPECT_FALSE(std::filesystem::exists("PRN.LST"));
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/records/input_error.h"
+#include "decimal/decimal_range.h"
 
 namespace korvant {
 namespace {
@@ -14,8 +15,6 @@ bool endsValue(char c) { return isBlank(c) || c == ',' || c == '/'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string quoted(std::string_view shown) { return "'" + shownBytes(shown) + "'"; }
-
-constexpr long long kExponentLimit = 1'000'000'000'000'000;
 
 // The first bytes of a token, as many as a message shows and one more, so
 // that a longer token shows as cut.
@@ -78,9 +77,7 @@ class NumberReader {
           return;
         }
         ++exponentDigits_;
-        // Saturated beyond any digit count a line can hold, so that the sign
-        // of magnitude + exponent stays right however long the mantissa is.
-        if (exponent_ < kExponentLimit) exponent_ = exponent_ * 10 + (c - '0');
+        decimal::addExponentDigit(exponent_, c);
         return;
       case Part::kInvalid:
         return;
@@ -111,8 +108,10 @@ class NumberReader {
     float parsed = 0.0f;
     const auto result = std::from_chars(text, text + n, parsed);
     if (result.ec == std::errc::result_out_of_range) {
-      // Overflow and underflow look alike here; the decimal magnitude tells them apart.
-      if (decimalExponent > 0) return Status::kBeyondRange;
+      // Overflow and underflow look alike here.
+      if (decimal::tooLarge(std::string_view(text, 1 + kept_), decimalExponent)) {
+        return Status::kBeyondRange;
+      }
       parsed = 0.0f;
     } else if (result.ec != std::errc() || result.ptr != text + n) {
       return Status::kInvalid;

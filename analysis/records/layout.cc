@@ -175,15 +175,15 @@ void unroll(const std::vector<LayoutItem>& items, std::vector<LayoutStep>& steps
 
 }  // namespace
 
-Layout::Layout(std::string_view notation)
-    : notation_(notation), items_(LayoutParser(notation).parseAll()) {
+Layout::Layout(std::string_view notation) : notation_(notation) {
+  const std::vector<LayoutItem> items = LayoutParser(notation).parseAll();
   std::size_t size = 0;
-  for (const LayoutItem& item : items_) size += unrolledSize(item);
+  for (const LayoutItem& item : items) size += unrolledSize(item);
   if (size > kMaxSteps) {
     throw std::invalid_argument("layout " + notation_ + ": more than " + std::to_string(kMaxSteps) +
                                 " items once its groups are unrolled");
   }
-  unroll(items_, steps_);
+  unroll(items, steps_);
 }
 
 }  // namespace korvant

@@ -55,13 +55,11 @@ class Layout {
   // constants of the code, so that is a programming error.
   explicit Layout(std::string_view notation);
 
-  const std::vector<LayoutItem>& items() const { return items_; }
   const std::vector<LayoutStep>& steps() const { return steps_; }
   std::string_view notation() const { return notation_; }
 
  private:
   std::string notation_;
-  std::vector<LayoutItem> items_;
   std::vector<LayoutStep> steps_;
 };
 

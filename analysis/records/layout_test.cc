@@ -2,37 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/records/record_writer.h"
+
 namespace korvant {
 namespace {
 
+// Every descriptor, seen in the record it writes: I3, a group of two F10.3
+// behind their ";", 1PE12.5, A6 right-aligned, 3X, T60, "/", a repeated A1
+// and a doubled quote.
 TEST(Layout, ParsesEveryDescriptor) {
-  const Layout layout(R"(" DAT2;",I3,12(";",F10.3),1PE12.5,A36,3X,T63,/,101A1,"a""b")");
-  const auto& items = layout.items();
-  ASSERT_EQ(items.size(), 10u);
-  using Kind = LayoutItem::Kind;
-  EXPECT_EQ(items[0].kind, Kind::Literal);
-  EXPECT_EQ(items[0].literal, " DAT2;");
-  EXPECT_EQ(items[1].kind, Kind::Integer);
-  EXPECT_EQ(items[1].width, 3);
-  EXPECT_EQ(items[2].kind, Kind::Group);
-  EXPECT_EQ(items[2].repeat, 12);
-  ASSERT_EQ(items[2].group.size(), 2u);
-  EXPECT_EQ(items[2].group[1].kind, Kind::Fixed);
-  EXPECT_EQ(items[2].group[1].width, 10);
-  EXPECT_EQ(items[2].group[1].decimals, 3);
-  EXPECT_EQ(items[3].kind, Kind::Exponent);
-  EXPECT_EQ(items[3].width, 12);
-  EXPECT_EQ(items[3].decimals, 5);
-  EXPECT_EQ(items[4].kind, Kind::Text);
-  EXPECT_EQ(items[4].width, 36);
-  EXPECT_EQ(items[5].kind, Kind::Skip);
-  EXPECT_EQ(items[5].width, 3);
-  EXPECT_EQ(items[6].kind, Kind::Tab);
-  EXPECT_EQ(items[6].width, 63);
-  EXPECT_EQ(items[7].kind, Kind::NextRecord);
-  EXPECT_EQ(items[8].kind, Kind::Text);
-  EXPECT_EQ(items[8].repeat, 101);
-  EXPECT_EQ(items[9].literal, "a\"b");
+  const Layout layout(R"(" DAT2;",I3,2(";",F10.3),1PE12.5,A6,3X,"|",T60,"<",/,3A1,"a""b")");
+  EXPECT_EQ(formatRecords(layout, {7, 1.5f, -2.25f, 1234.5f, "abc", "x", "y", "z"}),
+            " DAT2;  7;     1.500;    -2.250 1.23450E+03   abc   |      <\n"
+            "xyza\"b\n");
 }
 
 TEST(Layout, UnrollsGroupsAndJoinsTheTextInFrontOfEachField) {

@@ -1,6 +1,7 @@
 #pragma once
 // korvant run in-process: the console answers in, the exit status, console
-// and error output back. Call it inside a ScratchDir.
+// and error output back. Call it inside a ScratchDir. The harness is
+// korvant's own, in its namespace, with the shared helpers its tests use.
 
 #include <sstream>
 #include <string>
@@ -9,7 +10,11 @@
 #include "tests/support/files.h"
 #include "tests/support/scratch_dir.h"
 
-namespace test_support {
+namespace korvant {
+
+using test_support::readFile;
+using test_support::ScratchDir;
+using test_support::writeFile;
 
 struct ConsoleRun {
   int status;
@@ -17,18 +22,17 @@ struct ConsoleRun {
   std::string errors;
 };
 
-inline ConsoleRun runWithAnswers(const std::string& answers,
-                                 const korvant::KorvantOptions& options = {}) {
+inline ConsoleRun runWithAnswers(const std::string& answers, const KorvantOptions& options = {}) {
   std::istringstream in(answers);
   std::ostringstream out;
   std::ostringstream err;
-  const int status = korvant::runKorvant(in, out, err, options);
+  const int status = runKorvant(in, out, err, options);
   return {status, out.str(), err.str()};
 }
 
 // A printer of the tests' own, never a real one.
-inline korvant::KorvantOptions printerAt(const std::string& path) {
-  korvant::KorvantOptions options;
+inline KorvantOptions printerAt(const std::string& path) {
+  KorvantOptions options;
   options.printerDevices = {"no/such/printer", path};
   return options;
 }
@@ -53,4 +57,11 @@ inline const char kHeadingLine[] =
     "FILTROS PLANTA NORTE          EST-2026  BARRA 13.8 KV                 REV. 3\n";
 inline const char kNoteLine[] = "1 Estudio de armonicos, caso base\n";
 
-}  // namespace test_support
+#ifdef KORVANT_RUN_DATA
+// An expected file of tests/data/run/.
+inline std::string expectedRunFile(const std::string& name) {
+  return test_support::expectedFile(std::string(KORVANT_RUN_DATA) + "/" + name);
+}
+#endif
+
+}  // namespace korvant

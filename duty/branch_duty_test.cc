@@ -1,0 +1,155 @@
+// A damped branch's fundamental and the shares of its reactor and damping
+// resistor, against an independent computation in double-precision complex
+// arithmetic; and the duty rows formed from a branch's stresses.
+
+#include "duty/branch_duty.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+
+namespace duty {
+namespace {
+
+using cplx = std::complex<double>;
+
+// The plant13 high-pass branch, alone with the network on a 13.8 kV bus at
+// 60 Hz.
+Study dampedStudy() {
+  StudyRecords r;
+  r.branches.push_back({13.9f, 0.0f, 13.0f, 0.0f, 30.0f});
+  r.load = {12.0f, 6.0f};
+  r.network = {250.0f, 12.0f, 13.8f, 60.0f};
+  r.harmonics.NH = 2;
+  r.harmonics.order[1] = 13;
+  r.harmonics.current[1] = 6.1f;
+  r.harmonics.order[2] = 5;
+  r.harmonics.current[2] = 36.6f;
+  return completeStudy(r, "test.dat");
+}
+
+struct Independent {
+  double I, IL, IRP;
+};
+
+// The branch at order h carrying the current I (the fundamental: h = 1).
+Independent shares(const korvant::Branch& b, double W, double I) {
+  const cplx ZL(b.RS, W * b.L / 1000);
+  const cplx Z2 = 1.0 / (1.0 / ZL + 1.0 / double(b.RP));
+  return {I, std::abs(I * Z2 / ZL), std::abs(I * Z2 / double(b.RP))};
+}
+
+cplx branchImpedance(const korvant::Branch& b, double W) {
+  const cplx ZL(b.RS, W * b.L / 1000);
+  const cplx Z2 = 1.0 / (1.0 / ZL + 1.0 / double(b.RP));
+  return Z2 - cplx(0, 1000000 / (W * b.C));
+}
+
+void expectClose(double got, double expected) {
+  EXPECT_NEAR(got, expected, 2e-6 * std::fabs(expected));
+}
+
+TEST(DampedBranch, FundamentalIsFormedWithTheDampingResistance) {
+  const Study s = dampedStudy();
+  const korvant::Branch& b = s.table[1];
+  const double W1 = 2 * 3.141592 * 60;
+  const cplx Z1 = branchImpedance(b, W1);
+  const double UF = 13.8 * 1000 / 1.73;
+  const Independent x = shares(b, W1, UF / std::abs(Z1));
+  const BranchFundamental f = branchFundamental(s, 1);
+  expectClose(f.I1, x.I);
+  expectClose(f.V1, x.I * 1000000 / (W1 * b.C));
+  expectClose(f.IL, x.IL);
+  expectClose(f.IRP, x.IRP);
+  // The HFS row's form, without RP, lies well outside the tolerance above.
+  const double undamped = UF / std::abs(cplx(b.RS, W1 * b.L / 1000 - 1000000 / (W1 * b.C)));
+  EXPECT_GT(std::fabs(f.I1 - undamped), 20e-6 * undamped);
+}
+
+TEST(DampedBranch, HarmonicSharesOfReactorAndResistor) {
+  const Study s = dampedStudy();
+  const korvant::Branch& b = s.table[1];
+  const double W1 = 2 * 3.141592 * 60;
+  const auto buses = harmonicBuses(s);
+  ASSERT_EQ(buses.size(), 2u);
+  for (int K = 1; K <= 2; ++K) {
+    const double h = s.harmonics.order[K], W = h * W1;
+    // The bus: branch, load resistance, load reactance and network in
+    // parallel, fed by the harmonic current.
+    const double U2 = 13.8 * 13.8;
+    const double X = (U2 / 250) / std::sqrt(1 + 1 / 144.0);
+    const cplx Zb = branchImpedance(b, W);
+    const cplx Y =
+        1.0 / Zb + 1.0 / cplx(U2 / 12) + 1.0 / cplx(0, h * U2 / 6) + 1.0 / cplx(X / 12, h * X);
+    const double DU = s.harmonics.current[K] / std::abs(Y);
+    const Independent x = shares(b, W, DU / std::abs(Zb));
+    const BranchHarmonic got = branchHarmonic(s, buses[K - 1], 1);
+    EXPECT_NEAR(got.CORR, x.I, 1e-5 * x.I) << "h = " << h;
+    EXPECT_NEAR(got.IL, x.IL, 1e-5 * x.IL) << "h = " << h;
+    EXPECT_NEAR(got.IRP, x.IRP, 1e-5 * x.IRP) << "h = " << h;
+    EXPECT_NEAR(got.DUC, x.I * 1000000 / (W * b.C), 1e-5 * got.DUC) << "h = " << h;
+  }
+}
+
+TEST(DampedBranch, StressesAddTheFundamentalAndEveryHarmonic) {
+  const Study s = dampedStudy();
+  const auto buses = harmonicBuses(s);
+  BranchRatings r;
+  r.resistanceLaw = ResistanceLaw::Linear;
+  r.capacitorLossWPerKvar = 0.2;
+  const BranchStress st = branchStress(s, buses, 1, r);
+  const BranchFundamental f = branchFundamental(s, 1);
+  double IL2 = f.IL * f.IL, loss = f.IL * f.IL, RP2 = f.IRP * f.IRP;
+  for (const auto& bus : buses) {
+    const BranchHarmonic h = branchHarmonic(s, bus, 1);
+    IL2 += h.IL * h.IL;
+    loss += h.IL * h.IL * h.h;
+    RP2 += h.IRP * h.IRP;
+  }
+  expectClose(st.reactorCurrent, std::sqrt(IL2));
+  expectClose(st.lossReactor, 3 * loss * s.table[1].RS / 1000);
+  expectClose(st.lossDamping, 3 * RP2 * 30 / 1000);
+  expectClose(st.lossCapacitor, 0.2 * st.reactivePower);
+}
+
+TEST(BranchDutyRows, RatingsPercentsVerdictsAndTheWorstRow) {
+  BranchStress s;
+  s.rmsVoltage = 11000;
+  s.peakVoltage = 12000;
+  s.rmsCurrent = 100;
+  s.reactivePower = 3.0;
+  s.reactorCurrent = 150;
+  s.lossReactor = 1;
+  s.lossDamping = 2;
+  s.lossCapacitor = 0.5;
+  BranchRatings r;
+  r.unitsInSeries = 2;
+  r.unitsInParallel = 3;
+  r.unitKv = 5;
+  r.unitKvar = 200;
+  const BranchDuty unrated = branchDuty(s, r, Limits{}, 7);
+  EXPECT_EQ(unrated.count, 8) << "no reactor row without a reactor rating";
+  r.reactorRatedA = 140;
+  const BranchDuty d = branchDuty(s, r, Limits{}, 7);
+  ASSERT_EQ(d.count, 9);
+  EXPECT_EQ(d.branch, 7);
+  // Ur = 10 kV, Ir = 3·200/5 = 120 A, Qr = 3·2·3·200/1000 = 3.6 Mvar.
+  const double rating[] = {10000, 10000, 120, 3.6, 140};
+  const double percent[] = {110, 120, 100 * 100 / 120.0, 100 * 3.0 / 3.6, 100 * 150 / 140.0};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_DOUBLE_EQ(d.rows[i].rating, rating[i]);
+    EXPECT_NEAR(d.rows[i].percent, percent[i], 1e-12);
+  }
+  EXPECT_FALSE(d.rows[0].over) << "exactly at the limit is within it";
+  EXPECT_FALSE(d.rows[1].over);
+  EXPECT_TRUE(d.rows[4].over);
+  EXPECT_TRUE(d.over);
+  EXPECT_EQ(d.worst, 1);
+  EXPECT_EQ(d.rows[8].check, Check::LossesTotal);
+  EXPECT_DOUBLE_EQ(d.rows[8].value, 3.5);
+  EXPECT_FALSE(d.rows[8].rated);
+}
+
+}  // namespace
+}  // namespace duty

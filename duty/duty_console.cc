@@ -1,0 +1,69 @@
+#include "duty/duty_console.h"
+
+#include <cstring>
+#include <string>
+
+#include "duty/number_text.h"
+
+namespace duty {
+namespace {
+
+std::string padLeft(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+std::string padRight(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+void printBranchHead(std::ostream& out, const Study& study, int J) {
+  const korvant::Branch& b = study.table[J];
+  out << "Branch " << study.number[J - 1] << ": C " << fixedText(b.C, 3) << " uF, L "
+      << fixedText(b.L, 3) << " mH, N " << fixedText(b.N, 3) << ", RS " << fixedText(b.RS, 3);
+  if (b.RP > 0.0f) {
+    out << ", RP " << fixedText(b.RP, 3) << " ohm (damped)\n";
+  } else {
+    out << " ohm (undamped)\n";
+  }
+}
+
+}  // namespace
+
+std::string valueText(Check check, double value) {
+  const char* unit = checkUnit(check);
+  if (std::strcmp(unit, "V") == 0) return fixedText(value, 1);
+  if (std::strcmp(unit, "A") == 0) return fixedText(value, 2);
+  return fixedText(value, 3);
+}
+
+void printCheckHeads(std::ostream& out) {
+  out << "  check                         value unit     rating  percent   limit  verdict\n";
+}
+
+void printCheckRow(std::ostream& out, const CheckRow& row, bool worst) {
+  out << "  " << padRight(checkTitle(row.check), 25) << padLeft(valueText(row.check, row.value), 10)
+      << ' ';
+  if (!row.rated) {
+    out << checkUnit(row.check) << '\n';
+    return;
+  }
+  out << padRight(checkUnit(row.check), 5) << padLeft(valueText(row.check, row.rating), 9)
+      << padLeft(fixedText(row.percent, 2), 9) << " %" << padLeft(shortestText(row.limit), 6)
+      << " %  " << (row.over ? "OVER" : "OK");
+  if (worst) out << (row.over ? " *" : "   *");
+  out << '\n';
+}
+
+void printFilterDuty(std::ostream& out, const Study& study, const FilterDuty& duty) {
+  for (std::size_t i = 0; i < duty.branches.size(); ++i) {
+    const BranchDuty& b = duty.branches[i];
+    printBranchHead(out, study, static_cast<int>(i) + 1);
+    printCheckHeads(out);
+    for (int r = 0; r < b.count; ++r) printCheckRow(out, b.rows[r], r == b.worst);
+    out << '\n';
+  }
+  out << "Filter losses, all branches: " << fixedText(duty.totalLosses, 3) << " kW\n";
+  out << "* the highest percent of rating of each branch\n";
+}
+
+}  // namespace duty

@@ -1,0 +1,23 @@
+#pragma once
+// The duty of a filter on the console: one block per branch, one row per
+// check, the highest percent of each branch marked, then the losses.
+
+#include <ostream>
+
+#include "duty/filter_duty.h"
+#include "duty/study.h"
+
+namespace duty {
+
+void printFilterDuty(std::ostream& out, const Study& study, const FilterDuty& duty);
+
+// One check row as the console shows it (also for the envelope's table).
+void printCheckRow(std::ostream& out, const CheckRow& row, bool worst);
+
+// The column heads above printCheckRow's rows.
+void printCheckHeads(std::ostream& out);
+
+// The value of a check with the decimals of its unit.
+std::string valueText(Check check, double value);
+
+}  // namespace duty

@@ -1,0 +1,23 @@
+#pragma once
+// The duty of every filter branch of a study, and the filter's losses.
+
+#include <vector>
+
+#include "duty/branch_duty.h"
+#include "duty/ratings.h"
+#include "duty/study.h"
+
+namespace duty {
+
+struct FilterDuty {
+  std::vector<BranchDuty> branches;
+  double totalLosses = 0;  // kW, every branch
+  bool over = false;
+};
+
+// Each branch J of the study is rated by the [[branch]] of its number.
+FilterDuty filterDuty(const Study& study, const Ratings& ratings);
+FilterDuty filterDuty(const Study& study, const Ratings& ratings,
+                      const std::vector<korvant::HarmonicBus>& buses);
+
+}  // namespace duty

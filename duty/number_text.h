@@ -1,0 +1,40 @@
+#pragma once
+// Numbers as the duty tool writes them: "." decimals whatever the locale.
+
+#include <charconv>
+#include <string>
+
+namespace duty {
+
+// The shortest text that reads back as the same value.
+inline std::string shortestText(double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
+inline std::string shortestText(float value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
+// `digits` significant digits, in plain or exponent form, whichever is
+// shorter.
+inline void appendGeneral(std::string& out, double value, int digits) {
+  char text[40];
+  const auto end =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits).ptr;
+  out.append(text, end);
+}
+
+// A fixed number of decimals.
+inline std::string fixedText(double value, int decimals) {
+  char text[64];
+  const auto result =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+  if (result.ec != std::errc()) return shortestText(value);
+  return std::string(text, result.ptr);
+}
+
+}  // namespace duty

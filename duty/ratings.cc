@@ -1,0 +1,279 @@
+#include "duty/ratings.h"
+
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "analysis/records/input_error.h"
+#include "duty/number_text.h"
+
+namespace duty {
+namespace {
+
+using korvant::InputError;
+
+int lineOf(const toml::node& node) { return static_cast<int>(node.source().begin.line); }
+int lineOf(const toml::key& key) { return static_cast<int>(key.source().begin.line); }
+
+// Walks one table: each key must be known, each value is handed to the
+// reader of its key, and the keys that must be there are checked at the end.
+class TableReader {
+ public:
+  TableReader(const toml::table& table, std::string file, std::string where)
+      : table_(table), file_(std::move(file)), where_(std::move(where)) {}
+
+  [[noreturn]] void fail(int line, const std::string& message) const {
+    throw InputError(file_, line, message);
+  }
+  [[noreturn]] void fail(const toml::node& node, const std::string& key,
+                         const std::string& message) const {
+    fail(lineOf(node), where_ + key + ": " + message);
+  }
+
+  using Reader = std::function<void(const toml::node&, const std::string&)>;
+  void read(const std::map<std::string, Reader>& readers) {
+    for (auto&& [key, node] : table_) {
+      const std::string name(key.str());
+      const auto reader = readers.find(name);
+      if (reader == readers.end()) {
+        fail(lineOf(key), "unknown key '" + where_ + name + "'");
+      }
+      reader->second(node, name);
+    }
+  }
+
+  void require(const char* key, int line) const {
+    if (!table_.contains(key)) fail(line, "missing key '" + where_ + key + "'");
+  }
+
+  double number(const toml::node& node, const std::string& key) const {
+    if (const auto* i = node.as_integer()) return static_cast<double>(i->get());
+    if (const auto* f = node.as_floating_point()) {
+      if (std::isfinite(f->get())) return f->get();
+    }
+    fail(node, key, "must be a number");
+  }
+
+  double positive(const toml::node& node, const std::string& key) const {
+    const double value = number(node, key);
+    if (!(value > 0)) fail(node, key, "must be above 0");
+    return value;
+  }
+
+  std::int64_t whole(const toml::node& node, const std::string& key, std::int64_t lowest) const {
+    const auto* i = node.as_integer();
+    if (i == nullptr) fail(node, key, "must be a whole number");
+    if (i->get() < lowest) fail(node, key, "must be at least " + std::to_string(lowest));
+    return i->get();
+  }
+
+  bool boolean(const toml::node& node, const std::string& key) const {
+    const auto* b = node.as_boolean();
+    if (b == nullptr) fail(node, key, "must be true or false");
+    return b->get();
+  }
+
+  std::string text(const toml::node& node, const std::string& key) const {
+    const auto* s = node.as_string();
+    if (s == nullptr) fail(node, key, "must be a text in quotes");
+    return s->get();
+  }
+
+  const toml::table& table(const toml::node& node, const std::string& key) const {
+    const auto* t = node.as_table();
+    if (t == nullptr) fail(node, key, "must be a table");
+    return *t;
+  }
+
+  const std::string& file() const { return file_; }
+
+ private:
+  const toml::table& table_;
+  std::string file_;
+  std::string where_;
+};
+
+void readLimits(const toml::table& table, const std::string& file, Limits& limits) {
+  TableReader r(table, file, "limits.");
+  auto limit = [&r](double& target) {
+    return [&r, &target](const toml::node& node, const std::string& key) {
+      target = r.positive(node, key);
+    };
+  };
+  r.read({{"capacitor_rms_voltage", limit(limits.capacitorRmsVoltage)},
+          {"capacitor_peak_voltage", limit(limits.capacitorPeakVoltage)},
+          {"capacitor_rms_current", limit(limits.capacitorRmsCurrent)},
+          {"capacitor_reactive_power", limit(limits.capacitorReactivePower)},
+          {"reactor_rms_current", limit(limits.reactorRmsCurrent)}});
+}
+
+ResistanceLaw resistanceLaw(const TableReader& r, const toml::node& node, const std::string& key) {
+  const std::string law = r.text(node, key);
+  if (law == "constant") return ResistanceLaw::Constant;
+  if (law == "sqrt") return ResistanceLaw::Sqrt;
+  if (law == "linear") return ResistanceLaw::Linear;
+  r.fail(node, key, "is \"" + law + "\"; it must be \"constant\", \"sqrt\" or \"linear\"");
+}
+
+BranchRatings readBranch(const toml::table& table, const std::string& file, int index) {
+  BranchRatings b;
+  b.line = lineOf(table);
+  TableReader r(table, file, "branch[" + std::to_string(index) + "].");
+  r.read({
+      {"units_in_series",
+       [&](const toml::node& n, const std::string& k) {
+         b.unitsInSeries = static_cast<int>(std::min<std::int64_t>(r.whole(n, k, 1), 1000000));
+       }},
+      {"units_in_parallel",
+       [&](const toml::node& n, const std::string& k) {
+         b.unitsInParallel = static_cast<int>(std::min<std::int64_t>(r.whole(n, k, 1), 1000000));
+       }},
+      {"unit_kv", [&](const toml::node& n, const std::string& k) { b.unitKv = r.positive(n, k); }},
+      {"unit_kvar",
+       [&](const toml::node& n, const std::string& k) { b.unitKvar = r.positive(n, k); }},
+      {"reactor_rated_a",
+       [&](const toml::node& n, const std::string& k) { b.reactorRatedA = r.positive(n, k); }},
+      {"capacitor_loss_w_per_kvar",
+       [&](const toml::node& n, const std::string& k) {
+         b.capacitorLossWPerKvar = r.number(n, k);
+         if (b.capacitorLossWPerKvar < 0) r.fail(n, k, "must be 0 or more");
+       }},
+      {"resistance_law", [&](const toml::node& n,
+                             const std::string& k) { b.resistanceLaw = resistanceLaw(r, n, k); }},
+  });
+  for (const char* key : {"units_in_series", "units_in_parallel", "unit_kv", "unit_kvar"}) {
+    r.require(key, b.line);
+  }
+  return b;
+}
+
+Range readRange(const TableReader& r, const toml::node& node, const std::string& key) {
+  const auto* a = node.as_array();
+  if (a == nullptr || a->size() != 2) r.fail(node, key, "must be [lowest, highest]");
+  const Range range{r.number(*a->get(0), key), r.number(*a->get(1), key)};
+  if (range.lowest > range.highest) {
+    r.fail(node, key, "its lowest value is above its highest");
+  }
+  return range;
+}
+
+std::vector<double> readValues(const TableReader& r, const toml::node& node,
+                               const std::string& key) {
+  const auto* a = node.as_array();
+  if (a == nullptr || a->empty()) r.fail(node, key, "must be a list of values, [a, b, ...]");
+  std::vector<double> values;
+  for (const toml::node& v : *a) values.push_back(r.positive(v, key));
+  return values;
+}
+
+Envelope readEnvelope(const toml::table& table, const std::string& file) {
+  Envelope e;
+  e.line = lineOf(table);
+  TableReader r(table, file, "envelope.");
+  auto deviation = [&](std::optional<Range>& target) {
+    return [&](const toml::node& n, const std::string& k) {
+      target = readRange(r, n, k);
+      if (target->lowest <= -100) r.fail(n, k, "a deviation of -100 % or less leaves nothing");
+    };
+  };
+  r.read({
+      {"capacitance_percent", deviation(e.capacitancePercent)},
+      {"inductance_percent", deviation(e.inductancePercent)},
+      {"frequency_hz",
+       [&](const toml::node& n, const std::string& k) {
+         e.frequencyHz = readRange(r, n, k);
+         e.frequencyLine = lineOf(n);
+       }},
+      {"short_circuit_mva",
+       [&](const toml::node& n, const std::string& k) { e.shortCircuitMva = readValues(r, n, k); }},
+      {"bus_voltage_pu",
+       [&](const toml::node& n, const std::string& k) { e.busVoltagePu = readValues(r, n, k); }},
+      {"unit_out", [&](const toml::node& n, const std::string& k) { e.unitOut = r.boolean(n, k); }},
+      {"branch_out",
+       [&](const toml::node& n, const std::string& k) { e.branchOut = r.boolean(n, k); }},
+      {"monte_carlo",
+       [&](const toml::node& n, const std::string& k) { e.monteCarlo = r.whole(n, k, 0); }},
+      {"seed",
+       [&](const toml::node& n, const std::string& k) {
+         e.seed = static_cast<std::uint64_t>(r.whole(n, k, 0));
+       }},
+  });
+  return e;
+}
+
+}  // namespace
+
+Ratings readRatings(std::string_view text, const std::string& file) {
+  toml::table root;
+  try {
+    root = toml::parse(text, file);
+  } catch (const toml::parse_error& error) {
+    throw InputError(file, static_cast<int>(error.source().begin.line),
+                     "not a TOML file: " + std::string(error.description()));
+  }
+  Ratings ratings;
+  TableReader r(root, file, "");
+  r.read({
+      {"standard",
+       [&](const toml::node& n, const std::string& k) {
+         ratings.standard = r.text(n, k);
+         if (ratings.standard != kStandard) {
+           r.fail(n, k, "is \"" + ratings.standard + "\"; the checks follow \"" + kStandard + "\"");
+         }
+       }},
+      {"limits", [&](const toml::node& n,
+                     const std::string& k) { readLimits(r.table(n, k), file, ratings.limits); }},
+      {"branch",
+       [&](const toml::node& n, const std::string& k) {
+         const auto* a = n.as_array();
+         if (a == nullptr || !a->is_array_of_tables()) {
+           r.fail(n, k, "must be tables written [[branch]]");
+         }
+         for (const toml::node& t : *a) {
+           ratings.branches.push_back(
+               readBranch(*t.as_table(), file, static_cast<int>(ratings.branches.size()) + 1));
+         }
+       }},
+      {"envelope",
+       [&](const toml::node& n, const std::string& k) {
+         ratings.envelope = readEnvelope(r.table(n, k), file);
+       }},
+  });
+  ratings.lastLine = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  return ratings;
+}
+
+void checkRatingsForStudy(const Ratings& ratings, const std::string& file, int filterBranches,
+                          float FHZ, const std::string& dataFile) {
+  const int given = static_cast<int>(ratings.branches.size());
+  if (given != filterBranches) {
+    const int line =
+        given > filterBranches ? ratings.branches[filterBranches].line : ratings.lastLine;
+    throw InputError(file, line,
+                     std::to_string(given) + " [[branch]] tables for the " +
+                         std::to_string(filterBranches) + " filter branches of " + dataFile +
+                         " (one per branch, in the data file's order)");
+  }
+  if (!ratings.envelope) return;
+  const Envelope& e = *ratings.envelope;
+  if (e.unitOut) {
+    for (int b = 0; b < given; ++b) {
+      if (ratings.branches[b].unitsInParallel < 2) {
+        throw InputError(file, ratings.branches[b].line,
+                         "envelope.unit_out: branch " + std::to_string(b + 1) +
+                             " has one unit in parallel; a unit out would leave a series "
+                             "group open");
+      }
+    }
+  }
+  if (e.frequencyHz && !(FHZ + e.frequencyHz->lowest > 0)) {
+    throw InputError(file, e.frequencyLine,
+                     "envelope.frequency_hz: a deviation of " +
+                         shortestText(e.frequencyHz->lowest) + " Hz leaves no fundamental");
+  }
+}
+
+}  // namespace duty

@@ -1,0 +1,59 @@
+#pragma once
+// A study as korvant reads it from its data file, and the same study
+// completed as korvant completes it before its tables: the branch table with
+// the missing one of C, L and N formed, default series resistances and the
+// equivalent elements of load and network. The duty checks and every case of
+// an envelope work on these values, so their numbers are the tables' own.
+
+#include <string>
+#include <vector>
+
+#include "analysis/bank/branch_table.h"
+#include "analysis/harmonics/harmonic_list.h"
+#include "analysis/records/line_source.h"
+
+namespace duty {
+
+struct ScanRecord {
+  float first = 0.0f;   // order of the first point
+  float step = 0.0f;    // order step
+  float points = 0.0f;  // number of points, its fraction dropped
+};
+
+// The records of a data file, in file order, as read and corrected.
+struct StudyRecords {
+  std::string heading;             // the heading record, 80 columns
+  std::vector<std::string> notes;  // note texts, columns 2 to 80
+  std::vector<korvant::Branch> branches;
+  std::vector<int> branchLines;  // line of each branch record, for messages
+  korvant::Load load;
+  korvant::Network network;  // FHZ with its default of 50 applied
+  ScanRecord scan;
+  korvant::HarmonicList harmonics;
+};
+
+// Reads the whole study. Throws korvant::InputError for what korvant reports
+// as an input error, and for a data file that ends before the end of its
+// harmonic list: korvant writes no harmonic table for such a file.
+StudyRecords readStudy(korvant::LineSource& data);
+
+struct Study {
+  korvant::BranchTable table;  // completed; NB+1..NB+3 the equivalent elements
+  korvant::Load load;
+  korvant::Network network;
+  float W1 = 0.0f;  // rad/s
+  float UF = 0.0f;  // phase voltage, V
+  ScanRecord scan;
+  korvant::HarmonicList harmonics;
+  // The study's number of each filter branch (entry J of the table); a case
+  // that leaves a branch out keeps the numbers of the others.
+  std::vector<int> number;
+};
+
+// Completes the records as korvant's branch table does. Throws InputError
+// at the branch's line for a branch that lacks two of C, L and N.
+// `numbers` gives the branch numbers (empty: 1, 2, ...).
+Study completeStudy(const StudyRecords& records, const std::string& file,
+                    std::vector<int> numbers = {});
+
+}  // namespace duty

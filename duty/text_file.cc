@@ -1,0 +1,59 @@
+#include "duty/text_file.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace duty {
+
+std::optional<std::string> readWholeFile(const std::string& path, std::string& error) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    error = std::strerror(errno);
+    return std::nullopt;
+  }
+  std::string text;
+  char buffer[65536];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+  const bool failed = std::ferror(file) != 0;
+  const int code = errno;
+  std::fclose(file);
+  if (failed) {
+    error = std::strerror(code);
+    return std::nullopt;
+  }
+  return text;
+}
+
+OutputFile::~OutputFile() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+bool OutputFile::open(const std::string& path, std::string& error) {
+  file_ = std::fopen(path.c_str(), "wb");
+  if (file_ == nullptr) error = std::strerror(errno);
+  return file_ != nullptr;
+}
+
+bool OutputFile::write(std::string_view text, std::string& error) {
+  if (std::fwrite(text.data(), 1, text.size(), file_) == text.size()) return true;
+  error = std::strerror(errno);
+  return false;
+}
+
+bool OutputFile::close(std::string& error) {
+  std::FILE* file = file_;
+  file_ = nullptr;
+  if (std::fflush(file) != 0 || std::ferror(file) != 0) {
+    error = std::strerror(errno);
+    std::fclose(file);
+    return false;
+  }
+  if (std::fclose(file) != 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace duty

@@ -1,0 +1,14 @@
+# Whole-program tests of korvant-duty: its figures against korvant's own HFS
+# table, the console and CSV of an example, the exit statuses and the table of
+# bad inputs; each test runs in a scratch folder of its own.
+if(NOT TARGET korvant_duty)
+  return()
+endif()
+korvant_test(duty_program_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/duty_program_test.cc
+  LIBS korvant_duty korvant_run)
+if(TARGET duty_program_test)
+  target_compile_definitions(duty_program_test PRIVATE
+    KORVANT_EXAMPLES="${CMAKE_CURRENT_LIST_DIR}/../examples"
+    DUTY_DATA="${CMAKE_CURRENT_LIST_DIR}/data/duty")
+endif()

@@ -1,0 +1,66 @@
+#pragma once
+// korvant-duty and korvant run in-process (call them inside a ScratchDir),
+// and the tables they write read back.
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/run/korvant.h"
+#include "duty/duty_command.h"
+#include "tests/support/files.h"
+
+namespace test_support {
+
+struct DutyRun {
+  int status = -1;
+  std::string console, errors;
+};
+
+inline DutyRun runDuty(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  DutyRun run;
+  run.status = duty::runDutyCommand(args, out, err);
+  run.console = out.str();
+  run.errors = err.str();
+  return run;
+}
+
+// korvant's results file of `dataFile` (in the current folder), report
+// type 0; "" when the run fails.
+inline std::string korvantResults(const std::string& dataFile) {
+  std::istringstream answers(dataFile + "\nkorvant.res\nNUL\n0\n");
+  std::ostringstream console, errors;
+  if (korvant::runKorvant(answers, console, errors) != 0) return {};
+  return readFile("korvant.res");
+}
+
+inline std::vector<std::string> splitFields(const std::string& line, char separator) {
+  std::vector<std::string> fields;
+  std::string field;
+  std::istringstream in(line);
+  while (std::getline(in, field, separator)) fields.push_back(field);
+  if (!line.empty() && line.back() == separator) fields.emplace_back();
+  return fields;
+}
+
+inline std::vector<std::vector<std::string>> csvRows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) rows.push_back(splitFields(line, ','));
+  return rows;
+}
+
+// The value column of a duty table, by "case/branch/check".
+inline std::map<std::string, double> dutyValues(const std::string& csv) {
+  std::map<std::string, double> values;
+  const auto rows = csvRows(csv);
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    values[rows[i][0] + "/" + rows[i][1] + "/" + rows[i][2]] = std::stod(rows[i][3]);
+  }
+  return values;
+}
+
+}  // namespace test_support
