@@ -8,8 +8,11 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "analysis/harmonics/scan_kernel.h"
+#include "analysis/harmonics/scan_rows.h"
 #include "bench/largest_study.h"
 
 namespace {
@@ -60,8 +63,11 @@ constexpr Comparison kComparisons[] = {
     {"F16.6 field", "fixed_field/F16.6", "snprintf_field/F16.6", "ns", 1e9, ">= 3", 3},
     {"number text", "number_text", "snprintf_number_text", "ns", 1e9, "", 0},
     {"free-format read", "free_format_read", "strtof_read", "ms", 1e3, "", 0},
-    // Here the baseline is the arithmetic: the rows may take at most half as long.
-    {"scan rows vs points", "scan/format_write", "scan/compute", "ms", 1e3, ">= 2", 2},
+    // One thread's arithmetic per point against the scalar rule it matches.
+    {"scan arithmetic", "scan/compute", "scan/compute_scalar", "ms", 1e3, ">= 1.5", 1.5},
+    // Here the baseline is the scalar arithmetic: the rows may take at most
+    // half as long.
+    {"scan rows vs points", "scan/format_write", "scan/compute_scalar", "ms", 1e3, ">= 2", 2},
 };
 
 void printSummary(const SummaryReporter& reporter) {
@@ -77,17 +83,23 @@ void printSummary(const SummaryReporter& reporter) {
       std::printf("  target %s: %s", c.target, ratio >= c.atLeast ? "met" : "NOT MET");
     std::printf("\n");
   }
+  const double* scalar = reporter.find("scan/compute_scalar");
   const double* compute = reporter.find("scan/compute");
   const double* format = reporter.find("scan/format");
   const double* write = reporter.find("scan/format_write");
-  if (compute != nullptr && format != nullptr && write != nullptr) {
+  if (scalar != nullptr && compute != nullptr && format != nullptr && write != nullptr) {
     const double perPoint =
         1e9 / korvant::bench::kLargestScanPoints;  // seconds a scan to ns a point
     std::printf(
-        "  per scan point: arithmetic %.0f ns; its row formatted %.0f ns, formatted and "
-        "written to disk %.0f ns\n",
-        *compute * perPoint, *format * perPoint, *write * perPoint);
+        "  per scan point, one thread: arithmetic %.0f ns (%s; scalar %.0f ns); its row "
+        "formatted %.0f ns, formatted and written to disk %.0f ns\n",
+        *compute * perPoint, korvant::scanIsaName(korvant::bestScanIsa()), *scalar * perPoint,
+        *format * perPoint, *write * perPoint);
   }
+  std::printf(
+      "  machine: %u processors; a long scan runs on %d threads (KORVANT_THREADS, else one per "
+      "usable processor)\n",
+      std::thread::hardware_concurrency(), korvant::scanThreads());
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
 #!/bin/sh
 # Whole-run figures of the largest study (bench/largest_study.sh):
-#   - a 1,000,000-point scan: wall time (median of 3) and peak memory, beside
-#     the Fortran scan peer doing the same scan in the same run;
-#   - peak memory of a 10,000,000-point scan;
+#   - a 1,000,000-point scan: wall time (median of 5), beside the time of
+#     copying its results file to a new file with cat (the cost of the output
+#     alone) and the Fortran scan peer doing the same scan, all in the same
+#     rounds; the same run on 2 processors (taskset) against the peer;
+#   - peak memory at 1,000,000 and 10,000,000 points;
 #   - start-up: a data file holding only a heading record, mean of 100 runs.
 # Usage: scan.sh KORVANT MEASURE WORKDIR
 #   KORVANT  the korvant program; MEASURE  bench/measure.cc built;
 #   WORKDIR  a folder for the studies and their outputs (emptied first).
+# korvant uses KORVANT_THREADS threads when it is set, else one per processor.
 # The peer is bench/fs_scan.f90, built here with gfortran -O2. Without
-# gfortran the comparison is skipped, without hyperfine the start-up figure;
-# the script then still exits 0.
+# gfortran the comparison is skipped, without taskset the 2-processor run,
+# without hyperfine the start-up figure; the script then still exits 0.
 set -eu
 
 korvant=$(realpath "${1:?usage: scan.sh KORVANT MEASURE WORKDIR}")
@@ -21,20 +24,35 @@ rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
 
-median() { sort -n | sed -n 2p; }
+rounds=5
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 verdict() { awk -v v="$1" -v op="$2" -v t="$3" 'BEGIN {
-  ok = (op == "<" ? v < t : v >= t); printf "target %s %s: %s", op, t, ok ? "met" : "NOT MET" }'; }
+  ok = (op == "<" ? v < t : op == "<=" ? v <= t : v >= t)
+  printf "target %s %s: %s", op, t, ok ? "met" : "NOT MET" }'; }
 
 # korvant on study NAME (data NAME.dat) with the results to RESULTS; prints
 # "SECONDS PEAK_KB". Old outputs go first, so that every run creates its files.
+# Further arguments go in front of korvant (taskset).
 run_korvant() {
-  rm -f "$1.res" "$1.lst"
-  printf '%s.dat\n%s\n%s.lst\n1\n' "$1" "$2" "$1" > "$1.answers"
-  "$measure" "$1.answers" /dev/null "$korvant"
+  name=$1
+  results=$2
+  shift 2
+  rm -f "$name.res" "$name.lst"
+  printf '%s.dat\n%s\n%s.lst\n1\n' "$name" "$results" "$name" > "$name.answers"
+  "$measure" "$name.answers" /dev/null "$@" "$korvant"
 }
 
+# The threads korvant's scan uses: as the program chooses them.
+cores=$(getconf _NPROCESSORS_ONLN)
+usable=$(nproc)
+threads=${KORVANT_THREADS:-$usable}
+case $threads in '' | *[!0-9]* | 0) threads=$usable ;; esac
+[ "$threads" -gt 64 ] && threads=$usable
+[ "$threads" -gt 64 ] && threads=64
+memory_kb=$((8192 + 1024 * threads))
 echo "== Whole runs of the largest study (20 branches, every fourth damped, 20 harmonics)"
+echo "machine: $cores processors ($usable usable), load average $(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo unknown); korvant's scan: $threads threads"
 "$here/largest_study.sh" 1000000 > scan1m.dat
 
 peer=""
@@ -44,42 +62,70 @@ else
   gfortran -O2 -o fs_scan "$here/fs_scan.f90"
   peer=./fs_scan
 fi
+two=""
+if command -v taskset > /dev/null 2>&1 && [ "$usable" -ge 2 ] && taskset -c 0,1 true 2> /dev/null; then
+  two="taskset -c 0,1"
+else
+  echo "taskset not found (or fewer than 2 processors usable): the 2-processor run is skipped"
+fi
 
-# The three kinds of run take turns, so that a slow spell of the machine
-# falls on all of them alike.
+# The kinds of run take turns, so that a slow spell of the machine falls on
+# all of them alike.
 : > korvant.times
+: > cat.times
 : > peer.times
 : > nul.times
-for round in 1 2 3; do
+: > two.times
+round=0
+while [ "$round" -lt "$rounds" ]; do
+  round=$((round + 1))
   run_korvant scan1m scan1m.res >> korvant.times
   results_bytes=$(wc -c < scan1m.res)
+  rm -f copy.res
+  "$measure" scan1m.res copy.res cat >> cat.times
   if [ -n "$peer" ]; then
     rm -f peer.out
     "$measure" /dev/null peer.out "$peer" 1000000 >> peer.times
   fi
   run_korvant scan1m NUL >> nul.times
+  # shellcheck disable=SC2086
+  [ -n "$two" ] && run_korvant scan1m scan1m.res $two >> two.times
 done
+cmp -s scan1m.res copy.res || { echo "the copy differs from the results file" >&2; exit 1; }
 k_time=$(cut -d' ' -f1 korvant.times | median)
+c_time=$(cut -d' ' -f1 cat.times | median)
 k_peak=$(cut -d' ' -f2 korvant.times nul.times | sort -n | tail -1)
-printf '1,000,000 points, results on disk (%s bytes): %.3f s (median of 3)\n' \
-  "$results_bytes" "$k_time"
+printf '1,000,000 points, results on disk (%s bytes): %.3f s (median of %s)\n' \
+  "$results_bytes" "$k_time" "$rounds"
+printf 'cat of those results to a new file: %.3f s\n' "$c_time"
+r=$(ratio "$k_time" "$c_time")
+echo "  korvant / cat: $r  $(verdict "$r" "<=" 3)"
 if [ -n "$peer" ]; then
   p_time=$(cut -d' ' -f1 peer.times | median)
   p_peak=$(cut -d' ' -f2 peer.times | sort -n | tail -1)
   r=$(ratio "$p_time" "$k_time")
-  printf 'Fortran peer, same scan (fs_scan 1000000 > file): %.3f s (median of 3), peak memory %s kB\n' \
+  printf 'Fortran peer, same scan (fs_scan 1000000 > file): %.3f s, peak memory %s kB\n' \
     "$p_time" "$p_peak"
-  echo "  peer / korvant: $r  $(verdict "$r" ">=" 5)"
+  echo "  peer / korvant: $r  $(verdict "$r" ">=" 20)"
+fi
+if [ -n "$two" ]; then
+  t_time=$(cut -d' ' -f1 two.times | median)
+  printf 'on 2 processors (%s; korvant: %s threads): %.3f s\n' "$two" "${KORVANT_THREADS:-2}" \
+    "$t_time"
+  if [ -n "$peer" ]; then
+    r=$(ratio "$p_time" "$t_time")
+    echo "  peer / korvant: $r  $(verdict "$r" ">=" 8)"
+  fi
 fi
 n_time=$(cut -d' ' -f1 nul.times | median)
 printf '1,000,000 points, results to NUL (computed and formatted, not stored): %.3f s\n' "$n_time"
-echo "  peak memory: $k_peak kB  $(verdict "$k_peak" "<" 8192)"
-rm -f scan1m.res scan1m.lst peer.out
+echo "  peak memory: $k_peak kB  $(verdict "$k_peak" "<" "$memory_kb") (8 MB + 1 MB per thread)"
+rm -f scan1m.res scan1m.lst copy.res peer.out
 
 "$here/largest_study.sh" 10000000 > scan10m.dat
 set -- $(run_korvant scan10m scan10m.res)
 printf '10,000,000 points, results on disk: %.3f s, peak memory %s kB  %s\n' \
-  "$1" "$2" "$(verdict "$2" "<" 8192)"
+  "$1" "$2" "$(verdict "$2" "<" "$memory_kb")"
 rm -f scan10m.res scan10m.lst
 
 echo "== Start-up: a data file holding only a heading record"

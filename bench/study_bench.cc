@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "analysis/harmonics/distribution.h"
 #include "analysis/harmonics/frequency_scan.h"
+#include "analysis/harmonics/scan_rows.h"
 #include "analysis/records/layout.h"
 #include "analysis/records/record_writer.h"
 #include "analysis/run/stdio_file.h"
@@ -27,13 +29,35 @@ const korvant::Layout& scanRow() {
   return layout;
 }
 
-// Each iteration is a whole scan of the study's 1,000,000 points.
-void BM_ScanCompute(benchmark::State& state) {
+// Each iteration is a whole scan of the study's 1,000,000 points on one
+// thread: one point at a time by the scalar rule (the scan's arithmetic
+// before it had vector routines)...
+void BM_ScanComputeScalar(benchmark::State& state) {
   const auto& study = largestStudy();
   const korvant::ScanBus bus(study.table, study.W1);  // as a run forms it, once
   for (auto _ : state) {
     for (int i = 1; i <= kLargestScanPoints; ++i) {
       benchmark::DoNotOptimize(bus.at(largestScanOrder(i)));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kLargestScanPoints);
+}
+BENCHMARK(BM_ScanComputeScalar)->Name("scan/compute_scalar")->Unit(benchmark::kMillisecond);
+
+// ... and a chunk of points at a time by the widest vector routine, as a
+// run's threads compute them.
+void BM_ScanCompute(benchmark::State& state) {
+  const auto& study = largestStudy();
+  const korvant::ScanBus bus(study.table, study.W1);
+  constexpr int kChunk = korvant::ScanRowOptions::kDefaultChunkPoints;
+  std::vector<float> orders(kChunk);
+  std::vector<korvant::ScanPoint> points(kChunk);
+  for (auto _ : state) {
+    for (int from = 1; from <= kLargestScanPoints; from += kChunk) {
+      const int count = std::min(kChunk, kLargestScanPoints - from + 1);
+      for (int k = 0; k < count; ++k) orders[k] = largestScanOrder(from + k);
+      bus.at(orders.data(), static_cast<std::size_t>(count), points.data());
+      benchmark::DoNotOptimize(points.data());
     }
   }
   state.SetItemsProcessed(state.iterations() * kLargestScanPoints);

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "plot/picture_layout.h"
-#include "results/test_results.h"
 #include "tests/support/files.h"
 #include "tests/support/program_run.h"
+#include "tests/support/results_files.h"
 #include "tests/support/scratch_dir.h"
 
 namespace plot {

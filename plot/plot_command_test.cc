@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "results/test_results.h"
 #include "tests/support/files.h"
+#include "tests/support/results_files.h"
 #include "tests/support/scratch_dir.h"
 
 namespace plot {

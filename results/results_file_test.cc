@@ -5,7 +5,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "results/test_results.h"
+#include "tests/support/results_files.h"
 
 namespace results {
 namespace {

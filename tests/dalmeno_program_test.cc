@@ -59,12 +59,6 @@ TEST_F(DalmenoProgram, WritesTheSheetFileXxInTheWorkingFolder) {
   EXPECT_EQ(errors, "");
 }
 
-TEST_F(DalmenoProgram, AMissingSheetFolderEndsTheRunWithPathNotFound) {
-  EXPECT_EQ(run("missing_folder.answers"), 1);
-  EXPECT_EQ(console, data("missing_folder.console"));
-  EXPECT_FALSE(fs::exists(dir / "falta"));
-}
-
 TEST_F(DalmenoProgram, HelpVersionAndStrayArguments) {
   EXPECT_EQ(run("end_at_question.answers", "--help"), 0);
   EXPECT_EQ(console.rfind("usage: dalmeno\n", 0), 0u) << console;

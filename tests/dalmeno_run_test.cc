@@ -1,6 +1,7 @@
 // The calculator run in-process on the answers of data/dalmeno/NAME.answers,
 // with the sheet file and the printer in memory and the sheet dated
-// 03-21-1997.
+// 03-21-1997. The transcripts of faults and of early ends of the input are
+// checked in reliability_dalmeno_test.cc.
 
 #include <gtest/gtest.h>
 
@@ -56,8 +57,6 @@ const Case kCases[] = {
     // answers asked again after "abc" and "s,n".
     {"two_calculations", 0, "hoja1", "two_calculations.sheet", false},
     {"order_1", 1, nullptr, nullptr, false},
-    {"end_at_question", 0, nullptr, nullptr, false},
-    {"end_at_pause", 0, "xx", "start_values.sheet", false},
 };
 
 TEST(DalmenoRun, TranscriptsSheetsAndPrinterOutput) {
@@ -75,16 +74,6 @@ TEST(DalmenoRun, TranscriptsSheetsAndPrinterOutput) {
     }
     EXPECT_EQ(r.printer.paper, c.printed ? data(c.sheetFile) : "");
   }
-}
-
-TEST(DalmenoRun, NoPrinterDeviceOpensAfterTheSheetIsWritten) {
-  Outcome r;
-  DalmenoOptions options;
-  options.printerDevices = {"/nonexistent/usb/lp0", "/nonexistent/lp0"};
-  run("device_unavailable.answers", r, options);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.console, data("device_unavailable.console"));
-  EXPECT_EQ(r.sheets.files["xx"], data("start_values.sheet"));
 }
 
 TEST(DalmenoRun, ClearsTheScreenBeforeTheTitleWhenAsked) {

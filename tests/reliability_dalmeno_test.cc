@@ -56,6 +56,8 @@ struct Case {
   Store store = Store::kMemory;
   std::string sheetName = "xx";
   bool print = false;  // answered yes, to a printer without a device
+  // The whole console, where a transcript of data/dalmeno/ shows it.
+  const char* transcript = nullptr;
 };
 
 std::vector<std::string> edited(std::vector<std::string> answers, std::size_t at,
@@ -97,7 +99,10 @@ std::vector<Case> cases() {
     table.push_back({.what = "end of input at answer " + std::to_string(k + 1),
                      .answers = firstAnswers(k),
                      .consoleEnd = std::string(prompts[k]) + "\n",
-                     .sheet = k >= kSheetWritten ? Sheet::kStartValues : Sheet::kNone});
+                     .sheet = k >= kSheetWritten ? Sheet::kStartValues : Sheet::kNone,
+                     .transcript = k == 8    ? "end_at_question.console"
+                                   : k == 14 ? "end_at_pause.console"
+                                             : nullptr});
   }
   const std::string longTitle(100'000, 'T');
   std::vector<Case> more = {
@@ -129,12 +134,13 @@ std::vector<Case> cases() {
        .sheetHolds = "orden de armonica          = .5 \r\narmonica de corriente      a 100 \r\n"},
       // The sheet file on disk.
       {.what = "sheet in a missing folder",
-       .answers = edited(kStartAnswers, 11, {"no/such/hoja"}),
+       .answers = edited(kStartAnswers, 11, {"falta/xx"}),
        .status = 1,
        .consoleEnd = " nuevo texto Path not found\n",
        .sheet = Sheet::kNone,
        .store = Store::kFiles,
-       .sheetName = "no/such/hoja"},
+       .sheetName = "falta/xx",
+       .transcript = "missing_folder.console"},
       {.what = "sheet named as a folder",
        .answers = edited(kStartAnswers, 11, {"folder"}),
        .status = 1,
@@ -161,7 +167,8 @@ std::vector<Case> cases() {
        .status = 1,
        .consoleEnd = "IMPRIMO el file :xx\nDevice unavailable\n",
        .store = Store::kFiles,
-       .print = true},
+       .print = true,
+       .transcript = "device_unavailable.console"},
   };
   table.insert(table.end(), more.begin(), more.end());
   return table;
@@ -203,6 +210,13 @@ TEST(ReliabilityDalmeno, BadAnswersAndFaults) {
     if (c.sheetName == "/dev/full" && !fs::is_character_file("/dev/full")) continue;
     test_support::ScratchDir folder;
     fs::create_directory("folder");
+    const auto entries = [] {
+      std::vector<std::string> names;
+      for (const auto& e : fs::recursive_directory_iterator(".")) names.push_back(e.path());
+      std::sort(names.begin(), names.end());
+      return names;
+    };
+    const std::vector<std::string> before = entries();
     Session s;
     run(c.answers, &c, s);
 
@@ -211,6 +225,10 @@ TEST(ReliabilityDalmeno, BadAnswersAndFaults) {
     EXPECT_EQ(s.console.substr(s.console.size() - c.consoleEnd.size()), c.consoleEnd);
     if (!c.consoleHolds.empty()) {
       EXPECT_NE(s.console.find(c.consoleHolds), std::string::npos);
+    }
+    if (c.transcript) {
+      EXPECT_EQ(s.console,
+                test_support::expectedFile(std::string(DALMENO_DATA) + "/" + c.transcript));
     }
 
     const bool onDisk = c.store == Store::kFiles;
@@ -222,6 +240,12 @@ TEST(ReliabilityDalmeno, BadAnswersAndFaults) {
     if (!onDisk) {
       EXPECT_LE(s.sheets.files.size(), 1u);
     }
+    std::vector<std::string> created = entries();
+    std::erase_if(created, [&](const std::string& name) {
+      return name == "./" + c.sheetName ||
+             std::find(before.begin(), before.end(), name) != before.end();
+    });
+    EXPECT_TRUE(created.empty()) << "created " << created.front();
     switch (c.sheet) {
       case Sheet::kNone:
         EXPECT_FALSE(written) << c.sheetName;

@@ -11,3 +11,7 @@ endif()
 korvant_test(reliability_dalmeno_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/reliability_dalmeno_test.cc
   LIBS dalmeno_core)
+if(TARGET reliability_dalmeno_test)
+  target_compile_definitions(reliability_dalmeno_test PRIVATE
+    DALMENO_DATA="${CMAKE_CURRENT_LIST_DIR}/data/dalmeno")
+endif()

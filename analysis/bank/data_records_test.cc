@@ -20,6 +20,14 @@ struct Records {
   explicit Records(const std::string& text) : in(text), data(in, "study.dat") {}
 };
 
+// Reads the one record of `text` into `record`; returns its echo.
+template <typename Record, typename Reader>
+std::string echoOf(const std::string& text, Reader read, Record& record) {
+  Records r(text);
+  read(r.data, r.listing, record);
+  return r.listing.text;
+}
+
 TEST(BranchRecord, EchoAsReadThenCorrections) {
   Records r("10 -2 -4.8 -1 -20\n");
   Branch b;
@@ -35,13 +43,12 @@ TEST(BranchRecord, EchoAsReadThenCorrections) {
 }
 
 TEST(BranchRecord, TheExampleEchoIs95Characters) {
-  Records r("10,0,4.8,0,0\n");
   Branch b;
-  readBranchRecord(r.data, r.listing, b);
-  EXPECT_EQ(r.listing.text,
+  const std::string echo = echoOf("10,0,4.8,0,0\n", readBranchRecord, b);
+  EXPECT_EQ(echo,
             " C        10.000000 L          .000000 N         4.800000 R          .000000"
             " P          .000000\n");
-  EXPECT_EQ(r.listing.text.size(), 96u);
+  EXPECT_EQ(echo.size(), 96u);
 }
 
 TEST(BranchRecord, TerminatorIsCAndLNotAboveZero) {
@@ -69,26 +76,20 @@ TEST(BranchRecord, RecordContinuesOnTheNextLine) {
 }
 
 TEST(LoadRecord, Echo) {
-  Records r("10, 5\n");
   Load load;
-  readLoadRecord(r.data, r.listing, load);
-  EXPECT_EQ(r.listing.text, " P        10.000000 Q         5.000000\n");
+  EXPECT_EQ(echoOf("10, 5\n", readLoadRecord, load), " P        10.000000 Q         5.000000\n");
   EXPECT_EQ(load.PLOAD, 10.0f);
   EXPECT_EQ(load.QLOAD, 5.0f);
 }
 
 TEST(NetworkRecord, FrequencyDefaultsTo50AfterTheEcho) {
-  Records r("500 10 13.2 0\n");
   Network n;
-  readNetworkRecord(r.data, r.listing, n);
-  EXPECT_EQ(r.listing.text,
+  EXPECT_EQ(echoOf("500 10 13.2 0\n", readNetworkRecord, n),
             " S       500.000000 X        10.000000 U        13.200000 F          .000000\n");
   EXPECT_EQ(n.FHZ, 50.0f);
-  Records negative("0 0 13.2 -60\n");
-  readNetworkRecord(negative.data, negative.listing, n);
+  echoOf("0 0 13.2 -60\n", readNetworkRecord, n);
   EXPECT_EQ(n.FHZ, 50.0f);
-  Records sixty("0 0 13.8 60\n");
-  readNetworkRecord(sixty.data, sixty.listing, n);
+  echoOf("0 0 13.8 60\n", readNetworkRecord, n);
   EXPECT_EQ(n.FHZ, 60.0f);
 }
 

@@ -5,6 +5,7 @@
 
 #include "analysis/bank/single_precision.h"
 #include "analysis/harmonics/element_impedance.h"
+#include "analysis/harmonics/scan_rows.h"
 #include "analysis/records/free_format.h"
 #include "analysis/records/record_writer.h"
 
@@ -37,6 +38,32 @@ ScanBus::ScanBus(const BranchTable& table, float W1) : table_(table), W1_(W1) {
   for (int J = 1; J <= table.NB; ++J) {
     if (table[J].RP > 0.0f) YP_[J] = dampingAdmittance(table[J]);
   }
+  elements_.W1 = W1;
+  elements_.count = table.NB + 3;
+  for (int J = 1; J <= table.NB + 3; ++J) {
+    const Branch& entry = table[J];
+    ScanElement& e = elements_.element[J - 1];
+    e.RS = entry.RS;
+    e.L = entry.L;
+    e.C = entry.C;
+    if (J > table.NB) {
+      e.kind = ScanElement::Kind::kEquivalent;
+    } else if (entry.RP > 0.0f) {
+      e.kind = ScanElement::Kind::kDamped;
+      e.YPre = YP_[J].re;
+      e.YPim = YP_[J].im;
+    } else {
+      e.kind = ScanElement::Kind::kUndamped;
+    }
+  }
+}
+
+void ScanBus::at(const float* h, std::size_t count, ScanPoint* out, ScanIsa isa) const {
+  if (isa == ScanIsa::kScalar) {
+    for (std::size_t k = 0; k < count; ++k) out[k] = at(h[k]);
+    return;
+  }
+  evaluateScanPoints(isa, elements_, h, count, out);
 }
 
 ScanPoint ScanBus::at(float h) const {
@@ -68,9 +95,6 @@ void runFrequencyScan(LineSource& data, Sink& listing, Sink& results, const Bran
                       float W1) {
   static const Layout kEcho(R"(" N ",F16.6," D ",F16.6," N ",F16.6)");
   static const Layout kHeader(R"(" FS-1;i;ARM;Y Siemens;Z ohm")");
-  // Five slots for the three values h, Y and Z: the record ends at the ";" of
-  // the fourth slot, so every row ends in ";", as stored results files have.
-  static const Layout kFiveSlotRow(R"(" FS-2;",I3,5(";",F16.6))");
   float first = 0.0f, step = 0.0f, points = 0.0f;
   readFreeFormat(data, {&first, &step, &points});
   writeRecord(listing, kEcho, {first, step, points});
@@ -78,11 +102,9 @@ void runFrequencyScan(LineSource& data, Sink& listing, Sink& results, const Bran
   const int n = pointCount(points);
   writeRecord(results, kHeader, {});
   const ScanBus bus(table, W1);
-  for (int i = 1; i <= n; ++i) {
-    const float h = scanOrder(first, step, i);
-    const ScanPoint p = bus.at(h);
-    writeRecord(results, kFiveSlotRow, {i, h, p.Y, p.Z});
-  }
+  ScanRowOptions options;
+  if (n >= kParallelScanPoints) options.threads = scanThreads();
+  writeScanRows(results, bus, ScanRange{first, step, n}, options);
 }
 
 }  // namespace korvant

@@ -2,9 +2,11 @@
 // The frequency scan: reads its record, echoes it, writes the FS table.
 
 #include <array>
+#include <cstddef>
 
 #include "analysis/bank/branch_table.h"
 #include "analysis/bank/single_precision.h"
+#include "analysis/harmonics/scan_kernel.h"
 #include "analysis/records/line_source.h"
 #include "analysis/records/sink.h"
 
@@ -30,11 +32,15 @@ class ScanBus {
  public:
   ScanBus(const BranchTable& table, float W1);
   ScanPoint at(float h) const;
+  // out[k] = at(h[k]) for k < count, computed several points at a time by
+  // the routine `isa`: the same floats, bit for bit.
+  void at(const float* h, std::size_t count, ScanPoint* out, ScanIsa isa = bestScanIsa()) const;
 
  private:
   const BranchTable& table_;
   float W1_;
   std::array<Complex64, BranchTable::kEntries + 1> YP_{};  // damped branches: 1/RP
+  ScanElements elements_;
 };
 
 }  // namespace korvant

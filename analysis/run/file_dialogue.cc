@@ -1,6 +1,8 @@
 #include "analysis/run/file_dialogue.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <string_view>
 
 #include "analysis/records/fixed_input.h"
 #include "analysis/records/input_error.h"
@@ -51,22 +53,28 @@ FileName askDataName(Console& console, const ProgramName& program) {
   }
 }
 
-FileName askResultsName(Console& console) {
+// An output's question: its lines, the "=>" prompt, and the name a blank
+// answer stands for.
+FileName askOutputName(Console& console, std::initializer_list<std::string_view> question,
+                       std::string_view what, std::string_view blankAnswer) {
   console.record("");
-  console.record(" INDICAR EL ARCHIVO DE SALIDA CAMINO Y DISKETTE");
-  console.record(" EJEMPLO => A:SALIDA.TXT, O LA IMPRESORA => PRN, O LA");
-  console.record(" PANTALLA => CON, O ARCHIVO NULO => NUL");
+  for (std::string_view line : question) console.record(line);
   console.record(" =>");
-  const FileName name = answeredName(console, "results file name");
-  return name.opened.empty() ? fileNameOf("XX.TXT") : name;
+  const FileName name = answeredName(console, what);
+  return name.opened.empty() ? fileNameOf(blankAnswer) : name;
+}
+
+FileName askResultsName(Console& console) {
+  return askOutputName(console,
+                       {" INDICAR EL ARCHIVO DE SALIDA CAMINO Y DISKETTE",
+                        " EJEMPLO => A:SALIDA.TXT, O LA IMPRESORA => PRN, O LA",
+                        " PANTALLA => CON, O ARCHIVO NULO => NUL"},
+                       "results file name", "XX.TXT");
 }
 
 FileName askListingName(Console& console) {
-  console.record("");
-  console.record(" INDICAR EL SEGUNDO ARCHIVO DE SALIDA CAMINO Y DISKETTE");
-  console.record(" =>");
-  const FileName name = answeredName(console, "data listing file name");
-  return name.opened.empty() ? fileNameOf("NUL") : name;
+  return askOutputName(console, {" INDICAR EL SEGUNDO ARCHIVO DE SALIDA CAMINO Y DISKETTE"},
+                       "data listing file name", "NUL");
 }
 
 int askReportType(Console& console) {

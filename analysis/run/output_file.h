@@ -23,6 +23,7 @@ class OutputFile : public Sink {
 class NullFile : public OutputFile {
  public:
   void record(std::string_view) override {}
+  void records(std::string_view) override {}
 };
 
 }  // namespace korvant

@@ -61,6 +61,23 @@ void StdioFile::record(std::string_view text) {
   pending_.push_back('\n');
 }
 
+void StdioFile::records(std::string_view block) {
+  if (file_ == nullptr) throw std::logic_error("record written after close");
+  if (form_ == Form::kPrinted) {
+    Sink::records(block);
+    return;
+  }
+  // A large block is already what the buffer is for: it goes out as it is,
+  // after what the buffer holds.
+  if (block.size() >= kDiskBuffer / 4) {
+    if (!pending_.empty() && !deliver()) fail("write");
+    if (std::fwrite(block.data(), 1, block.size(), file_) != block.size()) fail("write");
+    return;
+  }
+  if (pending_.size() + block.size() > kDiskBuffer && !deliver()) fail("write");
+  pending_.append(block);
+}
+
 bool StdioFile::deliver() {
   // Delivered or not, the records are not offered again: a second try after a
   // failure could store part of them twice.

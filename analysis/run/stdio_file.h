@@ -32,6 +32,8 @@ class StdioFile : public OutputFile {
 
   void begin() override;
   void record(std::string_view text) override;
+  // A disk file stores a large block straight from the caller's buffer.
+  void records(std::string_view block) override;
   void close() override;
 
  private:
