@@ -63,6 +63,16 @@ int withConsoleChecked(int status, Console& console, std::ostream& err) {
   return kError;
 }
 
+// Notes for the user on the error output: the run goes on.
+class ErrorNotes : public Sink {
+ public:
+  explicit ErrorNotes(std::ostream& err) : err_(err) {}
+  void record(std::string_view text) override { err_ << "korvant: " << text << "\n" << std::flush; }
+
+ private:
+  std::ostream& err_;
+};
+
 int runStudy(Console& console, std::ostream& err, const KorvantOptions& options) {
   const FileChoice choice = askFiles(console, programName());
   RunFiles files(choice, console, options.printerDevices, options.consoleOutputFd);
@@ -70,7 +80,8 @@ int runStudy(Console& console, std::ostream& err, const KorvantOptions& options)
   if (options.stopOnSignals) signals.emplace();
   RunEnd end;
   try {
-    end = runSequence(files.data(), files.results(), files.listing(), choice.reportType);
+    ErrorNotes notes(err);
+    end = runSequence(files.data(), files.results(), files.listing(), choice.reportType, notes);
     if (const int signal = stopRequested()) throw RunStopped(signal, "after the last table");
   } catch (const RunStopped& stop) {
     return reportStop(files, stop, err);
