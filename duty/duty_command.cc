@@ -1,15 +1,19 @@
 #include "duty/duty_command.h"
 
+#include <charconv>
 #include <filesystem>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "analysis/records/input_error.h"
 #include "analysis/records/line_source.h"
 #include "duty/duty_console.h"
 #include "duty/duty_csv.h"
+#include "duty/envelope_run.h"
 #include "duty/filter_duty.h"
 #include "duty/ratings.h"
+#include "duty/shard_merge.h"
 #include "duty/study.h"
 #include "duty/text_file.h"
 
@@ -17,10 +21,14 @@ namespace duty {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: korvant-duty DATA RATINGS [-o OUT.csv]\n"
+    "usage: korvant-duty DATA RATINGS [-o OUT.csv] [--cases DIR] [-j N] [--shard K/N]\n"
+    "       korvant-duty merge [-o OUT.duty.csv] SHARD.duty.csv...\n"
     "Checks the capacitors and reactors of the filter of korvant's data file DATA\n"
     "against the ratings file RATINGS (TOML) and writes the duty table OUT.csv\n"
-    "(default DATA with the extension .duty.csv).\n"
+    "(default DATA with the extension .duty.csv). With an [envelope] table in\n"
+    "RATINGS every case is checked and OUT.cases.csv and OUT.envelope.csv are\n"
+    "written too: --cases DIR writes each case's data file, -j N runs N threads\n"
+    "(default: every core), --shard K/N runs the cases whose number modulo N is K.\n"
     "Exit status: 0 every check within its limit, 3 a check over its limit,\n"
     "1 a usage or file error, 2 a bad data file or ratings file.\n";
 
@@ -28,20 +36,61 @@ struct Options {
   std::string data;
   std::string ratings;
   std::string out;
+  std::string casesDir;
+  EnvelopeOptions envelope;
 };
 
 struct UsageError {
   std::string message;
 };
 
+bool readWhole(std::string_view text, int& value) {
+  const auto end = text.data() + text.size();
+  const auto r = std::from_chars(text.data(), end, value);
+  return r.ec == std::errc() && r.ptr == end && !text.empty();
+}
+
+int threadCount(const std::string& text) {
+  int n = 0;
+  if (!readWhole(text, n) || n < 1 || n > 4096) {
+    throw UsageError{"-j needs a number of threads from 1 to 4096, not \"" + text + "\""};
+  }
+  return n;
+}
+
+void readShard(const std::string& text, EnvelopeOptions& o) {
+  const std::size_t slash = text.find('/');
+  int k = 0, n = 0;
+  if (slash == std::string::npos || !readWhole(std::string_view(text).substr(0, slash), k) ||
+      !readWhole(std::string_view(text).substr(slash + 1), n) || n < 1 || k < 0 || k >= n) {
+    throw UsageError{"--shard needs K/N with 0 <= K < N, not \"" + text + "\""};
+  }
+  o.shard = k;
+  o.shards = n;
+}
+
 Options parseOptions(const std::vector<std::string>& args) {
   Options o;
+  const unsigned cores = std::thread::hardware_concurrency();
+  o.envelope.threads = cores == 0 ? 1 : static_cast<int>(cores);
   std::vector<std::string> positional;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    const bool hasValue = i + 1 < args.size();
     if (a == "-o") {
-      if (i + 1 == args.size()) throw UsageError{"-o needs a file name"};
+      if (!hasValue) throw UsageError{"-o needs a file name"};
       o.out = args[++i];
+    } else if (a == "--cases") {
+      if (!hasValue) throw UsageError{"--cases needs a folder"};
+      o.casesDir = args[++i];
+    } else if (a == "-j") {
+      if (!hasValue) throw UsageError{"-j needs a number of threads"};
+      o.envelope.threads = threadCount(args[++i]);
+    } else if (a.rfind("-j", 0) == 0 && a.size() > 2) {
+      o.envelope.threads = threadCount(a.substr(2));
+    } else if (a == "--shard") {
+      if (!hasValue) throw UsageError{"--shard needs K/N"};
+      readShard(args[++i], o.envelope);
     } else if (a.size() > 1 && a[0] == '-') {
       throw UsageError{"unknown option " + a};
     } else {
@@ -80,19 +129,37 @@ class DutyRun {
       }
     }
     Ratings ratings;
+    StudyRecords records;
     Study study;
     try {
       ratings = readRatings(*ratingsText, o_.ratings);
       std::istringstream in(*dataText);
       korvant::LineSource source(in, o_.data);
-      const StudyRecords records = readStudy(source);
+      records = readStudy(source);
       study = completeStudy(records, o_.data);
       checkRatingsForStudy(ratings, o_.ratings, study.table.NB, study.network.FHZ, o_.data);
     } catch (const korvant::InputError& e) {
       err_ << "korvant-duty: " << e.what() << "\n";
       return kBadInput;
     }
-    return nominal(study, ratings);
+    if (!ratings.envelope) {
+      if (!o_.casesDir.empty() || o_.envelope.shards > 1) {
+        return fileError("--cases and --shard need an [envelope] table in \"" + o_.ratings + "\"");
+      }
+      return nominal(study, ratings);
+    }
+    EnvelopeFiles files = envelopeFiles(o_.out, o_.envelope);
+    files.casesDir = o_.casesDir;
+    for (const std::string* output : {&files.duty, &files.cases, &files.envelope}) {
+      for (const std::string* input : {&o_.data, &o_.ratings}) {
+        if (!output->empty() && sameFile(*output, *input)) {
+          return fileError("output \"" + *output + "\" is the input \"" + *input +
+                           "\"; nothing was written");
+        }
+      }
+    }
+    return runEnvelope(records, study, ratings, o_.data, o_.ratings, files, o_.envelope, out_,
+                       err_);
   }
 
  private:
@@ -134,6 +201,9 @@ int runDutyCommand(const std::vector<std::string>& args, std::ostream& out, std:
   if (args.size() == 1 && args[0] == "--version") {
     out << "korvant-duty " << KORVANT_VERSION << "\n";
     return kAllWithinLimits;
+  }
+  if (!args.empty() && args[0] == "merge") {
+    return runMerge(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
   }
   Options options;
   try {

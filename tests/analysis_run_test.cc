@@ -20,42 +20,45 @@ std::string expected(const std::string& name) {
 
 struct Case {
   const char* name;
-  int status;
-  const char* console;
-  const char* error;  // a text the error output must hold, or none
+  int status = 0;
+  const char* console = "normal_end.console";
+  const char* error = nullptr;  // a text the error output must hold, if any
 };
 
 const Case kCases[] = {
     // The three branches of the branch data table at 13.2 kV 50 Hz
     // (undamped, damped, given by C and L), load 10 MW 5 Mvar, network
     // 500 MVA X/R 10; scan at orders 2, 2.5, 3, 3.5; three harmonics.
-    {"worked_examples", 0, "normal_end.console", nullptr},
+    {.name = "worked_examples"},
     // .231 - j1.048 ohm at order 5 alone on the bus: the harmonic row and
     // the sum row of the worked examples; a zero-step scan; no load or network, so
     // every equivalent element is absent; order 0 ends the list.
-    {"single_branch", 0, "normal_end.console", nullptr},
+    {.name = "single_branch"},
     // NB = 0 and a lone load resistance: the scan row 2.5, .041250,
     // 24.242420 of the worked examples, 3.9 points; an empty harmonic list.
-    {"load_resistance_only", 0, "normal_end.console", nullptr},
+    {.name = "load_resistance_only"},
     // 60 Hz: C 10.851 from L and N, N recomputed from C and L, a negative C
     // replaced, a slash ending a record; a scan from order 0.
-    {"sixty_hertz", 0, "normal_end.console", nullptr},
+    {.name = "sixty_hertz"},
     // Twenty branches end the section without a terminator; no scan points.
-    {"twenty_branches", 0, "normal_end.console", nullptr},
+    {.name = "twenty_branches"},
     // A terminator after twenty branches is read as the load record.
-    {"terminator_after_twenty", 0, "normal_end.console", nullptr},
+    {.name = "terminator_after_twenty"},
     // Twenty harmonics end the list; the lines after them are never read.
-    {"twenty_harmonics", 0, "normal_end.console", nullptr},
+    {.name = "twenty_harmonics"},
     // The network current at the fundamental with one of the load elements
     // absent: sqrt(IP² + IF²) and |IQ - IF|.
-    {"active_load_only", 0, "normal_end.console", nullptr},
-    {"reactive_load_only", 0, "normal_end.console", nullptr},
+    {.name = "active_load_only"},
+    {.name = "reactive_load_only"},
     // Nothing on the bus: |Y| .000000, |Z| and DU as asterisks.
-    {"nothing_connected", 0, "normal_end.console", nullptr},
+    {.name = "nothing_connected"},
     // The second branch gives only C: the run stops after the first row.
-    {"incomplete_branch", 1, "stop.console", "branch 2 "},
+    {.name = "incomplete_branch", .status = 1, .console = "stop.console", .error = "branch 2 "},
     // SCC 500 with X/R 0, the record ending on line 7: rejected after its echo.
-    {"network_without_xr", 2, "input_error.console", "study.dat:7: "},
+    {.name = "network_without_xr",
+     .status = 2,
+     .console = "input_error.console",
+     .error = "study.dat:7: "},
 };
 
 class AnalysisRun : public testing::TestWithParam<Case> {};

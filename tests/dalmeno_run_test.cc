@@ -37,26 +37,26 @@ void run(const std::string& answersFile, Outcome& r, DalmenoOptions options) {
 
 struct Case {
   const char* name;
-  int status;
-  const char* sheetName;  // the one sheet the run leaves, or none
-  const char* sheetFile;
-  bool printed;
+  int status = 0;
+  const char* sheetName = nullptr;  // the one sheet the run leaves, if any
+  const char* sheetFile = nullptr;  // its expected text
+  bool printed = false;
 };
 
 const Case kCases[] = {
     // Empty answers everywhere: the start values, the sheet "xx" shown with
     // its two pauses, not printed.
-    {"start_values", 0, "xx", "start_values.sheet", false},
-    {"printed", 0, "xx", "start_values.sheet", true},
+    {.name = "start_values", .sheetName = "xx", .sheetFile = "start_values.sheet"},
+    {.name = "printed", .sheetName = "xx", .sheetFile = "start_values.sheet", .printed = true},
     // 33 kV: 2.359821 in series suggested; 4 makes the unit voltage
     // 5.899552, 2 keeps the 10 kV units.
-    {"kv33_series4", 0, nullptr, nullptr, false},
-    {"kv33_series2", 0, nullptr, nullptr, false},
+    {.name = "kv33_series4"},
+    {.name = "kv33_series2"},
     // Order 6, increment 5, a new name and a quoted title with a comma, then
     // a second calculation that offers them again and overwrites the sheet;
     // answers asked again after "abc" and "s,n".
-    {"two_calculations", 0, "hoja1", "two_calculations.sheet", false},
-    {"order_1", 1, nullptr, nullptr, false},
+    {.name = "two_calculations", .sheetName = "hoja1", .sheetFile = "two_calculations.sheet"},
+    {.name = "order_1", .status = 1},
 };
 
 TEST(DalmenoRun, TranscriptsSheetsAndPrinterOutput) {

@@ -161,6 +161,27 @@ const BadInput kBadInputs[] = {
      "korvant-duty: plant13.dat:24: the data file ends where the harmonic-injection record begins"},
     {"incomplete branch", "", "", "27.9   0   6.7", "27.9   0   0", kBadInput,
      "korvant-duty: plant13.dat:11: branch 2 needs two of C, L and N (korvant stops there)\n"},
+    {"envelope range upside down", "", "\n[envelope]\ninductance_percent = [3, -3]\n", "", "",
+     kBadInput,
+     "korvant-duty: plant13.toml:49: envelope.inductance_percent: its lowest value is above its "
+     "highest\n"},
+    {"envelope deviation of -100 %", "", "\n[envelope]\ncapacitance_percent = [-100, 0]\n", "", "",
+     kBadInput,
+     "korvant-duty: plant13.toml:49: envelope.capacitance_percent: a deviation of -100 % or less "
+     "leaves nothing\n"},
+    {"envelope frequency without a fundamental", "", "\n[envelope]\nfrequency_hz = [-60, 0]\n", "",
+     "", kBadInput,
+     "korvant-duty: plant13.toml:49: envelope.frequency_hz: a deviation of -60 Hz leaves no "
+     "fundamental\n"},
+    {"envelope unit out of a single unit", "units_in_parallel = 2", "units_in_parallel = 1", "", "",
+     kBadInput,
+     "korvant-duty: plant13.toml:39: envelope.unit_out: branch 4 has one unit in parallel; a unit "
+     "out would leave a series group open\n"},
+    {"envelope key unknown", "", "\n[envelope]\nbranch_outage = true\n", "", "", kBadInput,
+     "korvant-duty: plant13.toml:49: unknown key 'envelope.branch_outage'\n"},
+    {"envelope list empty", "", "\n[envelope]\nbus_voltage_pu = []\n", "", "", kBadInput,
+     "korvant-duty: plant13.toml:49: envelope.bus_voltage_pu: must be a list of values, [a, b, "
+     "...]\n"},
 };
 
 class DutyBadInput : public DutyProgram, public ::testing::WithParamInterface<BadInput> {};
@@ -173,6 +194,9 @@ TEST_P(DutyBadInput, IsRefusedAndNothingIsWritten) {
   } else {
     ASSERT_NE(ratings.find(c.from), std::string::npos);
     ratings.replace(ratings.find(c.from), std::string(c.from).size(), c.to);
+  }
+  if (std::string(c.name) == "envelope unit out of a single unit") {
+    ratings += "\n[envelope]\nunit_out = true\n";
   }
   writeFile("plant13.toml", ratings);
   std::string data = example("plant13.dat");

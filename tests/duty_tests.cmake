@@ -6,6 +6,7 @@ if(NOT TARGET korvant_duty)
 endif()
 korvant_test(duty_program_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/duty_program_test.cc
+          ${CMAKE_CURRENT_LIST_DIR}/duty_envelope_test.cc
   LIBS korvant_duty korvant_run)
 if(TARGET duty_program_test)
   target_compile_definitions(duty_program_test PRIVATE

@@ -489,7 +489,8 @@ std::vector<Case> cases(const std::string& study) {
        .listing = kAbsent},
       {.what = "control byte past column 36 of a file name",
        .data = study,
-       .answers = "study.dat" + std::string(27, ' ') + "\x1b[2J\nres.txt\nlst.txt\n2\n"},
+       .answers = "study.dat" + std::string(27, ' ') + "\x1b[2J\nres.txt\nlst.txt\n2\n",
+       .error = "korvant: the data file name is cut to 36 characters: \"study.dat\" is used\n"},
   };
 }
 

@@ -1,5 +1,4 @@
-// The installed program: its options, its note on other arguments, and the
-// install rule.
+// The installed program: its help and version, and the install rule.
 
 #include <gtest/gtest.h>
 
@@ -21,22 +20,16 @@ constexpr auto shell = test_support::shellStatus;
 TEST(RunBinary, HelpAndVersion) {
   ScratchDir dir;
   EXPECT_EQ(shell(std::string(KORVANT_BINARY) + " --help < /dev/null > help.txt 2> err.txt"), 0);
-  EXPECT_EQ(readFile("help.txt").rfind("usage: korvant\n", 0), 0u);
+  EXPECT_EQ(readFile("help.txt")
+                .rfind("usage: korvant [-t TYPE] [-o RESULTS] [-l LISTING] [-L] "
+                       "[-q] DATA...\n       korvant\n",
+                       0),
+            0u);
+  EXPECT_EQ(shell(std::string(KORVANT_BINARY) + " -h < /dev/null > h.txt"), 0);
+  EXPECT_EQ(readFile("h.txt"), readFile("help.txt"));
   EXPECT_EQ(readFile("err.txt"), "");
   EXPECT_EQ(shell(std::string(KORVANT_BINARY) + " --version < /dev/null > version.txt"), 0);
   EXPECT_EQ(readFile("version.txt"), std::string("korvant ") + KORVANT_VERSION + "\n");
-}
-
-TEST(RunBinary, OtherArgumentsDrawANoteAndTheRunGoesOn) {
-  ScratchDir dir;
-  writeFile("d.dat", "* nada\n");
-  writeFile("answers", "d.dat\nres.txt\nlis.txt\n0\n");
-  EXPECT_EQ(shell(std::string(KORVANT_BINARY) + " d.dat -x < answers > out.txt 2> err.txt"), 0);
-  EXPECT_EQ(readFile("err.txt"),
-            "korvant: takes no arguments; it asks for its files on the console\n");
-  const std::string console = readFile("out.txt");
-  EXPECT_EQ(console.substr(console.size() - 28), "\nStop - Program terminated.\n");
-  EXPECT_TRUE(std::filesystem::exists("res.txt"));
 }
 
 TEST(RunBinary, StatusOfAnErrorReachesTheShell) {

@@ -18,7 +18,9 @@ TEST(RunDialogue, TranscriptWithBlankAnswersALongNameAndAnAnswerAskedAgain) {
   writeFile("planta_norte_filtros_5_7_11_2026.dat", "* estudio pendiente\nC sin datos\n");
   const ConsoleRun run = runWithAnswers("\nplanta_norte_filtros_5_7_11_2026.dat.bak\n\n\nx\n7\n");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.errors,
+            "korvant: the data file name is cut to 36 characters: "
+            "\"planta_norte_filtros_5_7_11_2026.dat\" is used\n");
   EXPECT_EQ(run.console, expectedRunFile("dialogue.console"));
   EXPECT_EQ(readFile("XX.TXT"), "");
   EXPECT_FALSE(std::filesystem::exists("NUL"));

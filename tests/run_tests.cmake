@@ -3,11 +3,13 @@
 # expected files in data/run; each test runs in a scratch folder of its own.
 korvant_test(run_program_test
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/run_binary_test.cc
+          ${CMAKE_CURRENT_SOURCE_DIR}/run_command_line_test.cc
           ${CMAKE_CURRENT_SOURCE_DIR}/run_data_test.cc
           ${CMAKE_CURRENT_SOURCE_DIR}/run_dialogue_test.cc
   LIBS korvant_run)
 target_compile_definitions(run_program_test PRIVATE
   KORVANT_RUN_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data/run"
+  EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples"
   KORVANT_BINARY="$<TARGET_FILE:korvant>"
   KORVANT_CMAKE="${CMAKE_COMMAND}"
   KORVANT_BUILD_DIR="${CMAKE_BINARY_DIR}")

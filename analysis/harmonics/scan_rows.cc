@@ -16,6 +16,10 @@
 #if defined(__linux__)
 #include <sched.h>
 #endif
+#if defined(__unix__) || defined(__APPLE__)
+#include <pthread.h>
+#include <signal.h>
+#endif
 
 #include "analysis/records/layout.h"
 #include "analysis/records/record_writer.h"
@@ -103,6 +107,32 @@ void writeOnThisThread(Sink& results, ChunkFormatter& formatter, const ScanRange
   }
 }
 
+// While it lives, the calling thread blocks the signals sent from outside; a
+// thread it starts then keeps them blocked. The workers only compute: a signal (a stop
+// asked from outside) is then always taken by the thread that writes, at a
+// point where the files hold whole records.
+class SignalsHeldBack {
+ public:
+#if defined(__unix__) || defined(__APPLE__)
+  SignalsHeldBack() {
+    sigset_t asynchronous;
+    sigfillset(&asynchronous);
+    // A fault of the thread itself must still reach its handler.
+    for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT}) {
+      sigdelset(&asynchronous, fault);
+    }
+    held_ = pthread_sigmask(SIG_BLOCK, &asynchronous, &previous_) == 0;
+  }
+  ~SignalsHeldBack() {
+    if (held_) pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+
+ private:
+  sigset_t previous_;
+  bool held_ = false;
+#endif
+};
+
 // Workers format chunks into a ring of buffers, chunk c into slot c mod the
 // ring's size once the writer has handed the slot's previous chunk to the
 // results file; the calling thread writes the slots in chunk order. Each
@@ -122,7 +152,10 @@ class ChunkRing {
   void write(Sink& results) {
     std::vector<std::jthread> workers;
     try {
-      for (int t = 0; t < options_.threads; ++t) workers.emplace_back([this] { work(); });
+      {
+        const SignalsHeldBack held;  // the workers start with every signal blocked
+        for (int t = 0; t < options_.threads; ++t) workers.emplace_back([this] { work(); });
+      }
       for (int chunk = 0; chunk < chunks_; ++chunk) {
         stopIfRequested(chunk, range_, options_.chunkPoints);
         Slot& slot = slotOf(chunk);
@@ -231,7 +264,8 @@ void writeScanRows(Sink& results, const ScanBus& bus, const ScanRange& range,
   chosen.chunkPoints = std::max(1, options.chunkPoints);
   chosen.threads = std::clamp(options.threads, 1, kMaxScanThreads);
   ChunkFormatter formatter(bus, range, chosen.chunkPoints);
-  if (chosen.threads == 1 || formatter.chunkCount() == 1) {
+  chosen.threads = std::min(chosen.threads, formatter.chunkCount());  // none without a chunk
+  if (chosen.threads == 1) {
     writeOnThisThread(results, formatter, range, chosen.chunkPoints);
     return;
   }

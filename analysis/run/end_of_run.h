@@ -1,7 +1,7 @@
 #pragma once
-// The closing report of a run that reached its end: the files used, as
-// stored by the dialogue (so a default shows as XX.TXT or NUL), and the
-// closing of the three files.
+// The end of a run that reached its end: the three files closed, then the
+// closing report of the files used, as stored (so a default shows as XX.TXT
+// or NUL, a name from the command line whole).
 
 #include "analysis/run/console.h"
 #include "analysis/run/file_dialogue.h"
@@ -9,6 +9,9 @@
 
 namespace korvant {
 
-void endOfRun(Console& console, RunFiles& files, const FileChoice& choice);
+enum class ClosingReport { kShown, kLeftOut };
+
+void endOfRun(Console& console, RunFiles& files, const FileChoice& choice,
+              ClosingReport report = ClosingReport::kShown);
 
 }  // namespace korvant

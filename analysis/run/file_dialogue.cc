@@ -1,30 +1,22 @@
 #include "analysis/run/file_dialogue.h"
 
-#include <algorithm>
 #include <initializer_list>
 #include <string_view>
 
 #include "analysis/records/fixed_input.h"
-#include "analysis/records/input_error.h"
 #include "analysis/records/layout.h"
 #include "analysis/records/record_writer.h"
-#include "analysis/run/run_error.h"
 
 namespace korvant {
 namespace {
 
-// A control byte in a name would reach the system cut or mangled (a NUL ends
-// the name there) and the closing report raw.
-FileName answeredName(Console& console, std::string_view awaited) {
-  FileName name = fileNameOf(console.answer(awaited));
-  const auto control = std::find_if(name.opened.begin(), name.opened.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7f;
-  });
-  if (control != name.opened.end()) {
-    throw RunError(std::string(awaited) + " \"" + shownBytes(name.opened, kFileNameWidth) +
-                   "\" holds the control byte " + shownBytes(std::string_view(&*control, 1)) +
-                   "; nothing was opened");
+FileName answeredName(Console& console, std::string_view awaited, std::ostream& notes) {
+  const std::string answer = console.answer(awaited);
+  FileName name = fileNameOf(answer);
+  refuseControlBytes(name, awaited);
+  if (cutByTheDialogue(answer)) {
+    notes << "korvant: the " << awaited << " is cut to " << kFileNameWidth << " characters: \""
+          << name.opened << "\" is used\n";
   }
   return name;
 }
@@ -45,10 +37,10 @@ void writeOpeningMessage(Console& console, const ProgramName& program) {
 
 // A blank name gives nothing to read, so the whole opening message is shown
 // again until a name comes.
-FileName askDataName(Console& console, const ProgramName& program) {
+FileName askDataName(Console& console, const ProgramName& program, std::ostream& notes) {
   for (;;) {
     writeOpeningMessage(console, program);
-    FileName name = answeredName(console, "data file name");
+    FileName name = answeredName(console, "data file name", notes);
     if (!name.opened.empty()) return name;
   }
 }
@@ -56,25 +48,25 @@ FileName askDataName(Console& console, const ProgramName& program) {
 // An output's question: its lines, the "=>" prompt, and the name a blank
 // answer stands for.
 FileName askOutputName(Console& console, std::initializer_list<std::string_view> question,
-                       std::string_view what, std::string_view blankAnswer) {
+                       std::string_view what, std::string_view blankAnswer, std::ostream& notes) {
   console.record("");
   for (std::string_view line : question) console.record(line);
   console.record(" =>");
-  const FileName name = answeredName(console, what);
+  const FileName name = answeredName(console, what, notes);
   return name.opened.empty() ? fileNameOf(blankAnswer) : name;
 }
 
-FileName askResultsName(Console& console) {
+FileName askResultsName(Console& console, std::ostream& notes) {
   return askOutputName(console,
                        {" INDICAR EL ARCHIVO DE SALIDA CAMINO Y DISKETTE",
                         " EJEMPLO => A:SALIDA.TXT, O LA IMPRESORA => PRN, O LA",
                         " PANTALLA => CON, O ARCHIVO NULO => NUL"},
-                       "results file name", "XX.TXT");
+                       "results file name", "XX.TXT", notes);
 }
 
-FileName askListingName(Console& console) {
+FileName askListingName(Console& console, std::ostream& notes) {
   return askOutputName(console, {" INDICAR EL SEGUNDO ARCHIVO DE SALIDA CAMINO Y DISKETTE"},
-                       "data listing file name", "NUL");
+                       "data listing file name", "NUL", notes);
 }
 
 int askReportType(Console& console) {
@@ -95,11 +87,11 @@ std::optional<int> reportTypeOf(std::string_view answer) {
   return readIntegerField(textField(answer, 0, 1));
 }
 
-FileChoice askFiles(Console& console, const ProgramName& program) {
+FileChoice askFiles(Console& console, const ProgramName& program, std::ostream& notes) {
   FileChoice choice;
-  choice.data = askDataName(console, program);
-  choice.results = askResultsName(console);
-  choice.listing = askListingName(console);
+  choice.data = askDataName(console, program, notes);
+  choice.results = askResultsName(console, notes);
+  choice.listing = askListingName(console, notes);
   choice.reportType = askReportType(console);
   console.record(" ...");
   return choice;

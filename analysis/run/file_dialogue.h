@@ -26,7 +26,9 @@ struct FileChoice {
   int reportType = 0;  // 0 to 9
 };
 
-FileChoice askFiles(Console& console, const ProgramName& program);
+// An answer longer than a name holds is cut; `notes` (the error output) is
+// told which name is used.
+FileChoice askFiles(Console& console, const ProgramName& program, std::ostream& notes);
 
 // The report type of an answer: its first column read as a one-digit
 // integer field (a blank or a lone sign reads 0); nothing for anything else.

@@ -39,9 +39,13 @@ TEST(FileDialogue, NamesAsStoredAndTheirDefaults) {
   ASSERT_EQ(fortyColumns.size(), 40u);
   std::istringstream in(fortyColumns + "\n\n   \nx\n\n");
   std::ostringstream out;
+  std::ostringstream notes;
   Console console(in, out);
-  const FileChoice choice = askFiles(console, kProgram);
+  const FileChoice choice = askFiles(console, kProgram, notes);
   EXPECT_EQ(choice.data.stored, fortyColumns.substr(0, 36));
+  EXPECT_EQ(notes.str(),
+            "korvant: the data file name is cut to 36 characters: "
+            "\"estudios/planta-norte/filtros-2026.d\" is used\n");
   EXPECT_EQ(choice.results.stored, padded("XX.TXT"));
   EXPECT_EQ(choice.listing.stored, padded("NUL"));
   EXPECT_EQ(choice.reportType, 0);
@@ -51,8 +55,10 @@ TEST(FileDialogue, NamesAsStoredAndTheirDefaults) {
 TEST(FileDialogue, BlankDataNameRepeatsTheOpeningMessage) {
   std::istringstream in("\n" + std::string(40, ' ') + "\n  d.dat\n r.txt\nl.txt\n2\n");
   std::ostringstream out;
+  std::ostringstream notes;
   Console console(in, out);
-  const FileChoice choice = askFiles(console, kProgram);
+  const FileChoice choice = askFiles(console, kProgram, notes);
+  EXPECT_EQ(notes.str(), "");  // blanks beyond column 36 cut nothing
   EXPECT_EQ(choice.data.stored, padded("  d.dat"));
   EXPECT_EQ(choice.results.stored, padded(" r.txt"));
   EXPECT_EQ(choice.listing.stored, padded("l.txt"));
@@ -71,9 +77,10 @@ TEST(FileDialogue, EndOfConsoleInputEndsTheDialogue) {
         Case{"d.dat\nr.txt\nl.txt\nx\nx\nx", "report type"}}) {
     std::istringstream in(c.answers);
     std::ostringstream out;
+    std::ostringstream notes;
     Console console(in, out);
     expectThrowMessage<RunError>(
-        [&] { askFiles(console, kProgram); },
+        [&] { askFiles(console, kProgram, notes); },
         std::string("end of console input while waiting for the ") + c.awaited);
   }
 }

@@ -1,6 +1,10 @@
 #include "analysis/run/file_name.h"
 
+#include <algorithm>
+
 #include "analysis/records/fixed_input.h"
+#include "analysis/records/input_error.h"
+#include "analysis/run/run_error.h"
 
 namespace korvant {
 namespace {
@@ -20,6 +24,32 @@ FileName fileNameOf(std::string_view answer) {
   name.opened = withoutBlanksAround(name.stored);
   name.device = deviceNamed(name.opened);
   return name;
+}
+
+FileName wholeFileName(std::string_view name) {
+  FileName whole;
+  whole.stored = std::string(name);
+  if (whole.stored.size() < kFileNameWidth) whole.stored.resize(kFileNameWidth, ' ');
+  whole.opened = std::string(name);
+  whole.device = deviceNamed(whole.opened);
+  return whole;
+}
+
+void refuseControlBytes(const FileName& name, std::string_view role) {
+  const auto control = std::find_if(name.opened.begin(), name.opened.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7f;
+  });
+  if (control != name.opened.end()) {
+    throw RunError(std::string(role) + " \"" + shownBytes(name.opened, kFileNameWidth) +
+                   "\" holds the control byte " + shownBytes(std::string_view(&*control, 1)) +
+                   "; nothing was opened");
+  }
+}
+
+bool cutByTheDialogue(std::string_view answer) {
+  return answer.size() > kFileNameWidth &&
+         answer.find_first_not_of(' ', kFileNameWidth) != std::string_view::npos;
 }
 
 Device deviceNamed(std::string_view opened) {

@@ -24,6 +24,19 @@ struct FileName {
 // The name of an answer line: its first 36 columns.
 FileName fileNameOf(std::string_view answer);
 
+// A name given on the command line, used whole: opened as given, stored
+// blank-filled to 36 columns or longer, so the closing report shows it all.
+FileName wholeFileName(std::string_view name);
+
+// A control byte in a name would reach the system cut or mangled (a NUL ends
+// the name there) and the closing report raw: throws RunError naming `role`
+// ("data file name") when the name holds one.
+void refuseControlBytes(const FileName& name, std::string_view role);
+
+// Whether the answer has more than its first 36 columns (blanks aside), so
+// that the name is cut.
+bool cutByTheDialogue(std::string_view answer);
+
 // An output name designates a device when the part before its last dot (the
 // whole name when it has none) is PRN, CON or NUL in capitals, so PRN.TXT is
 // the printer too; "dir/CON" is a disk file in dir.

@@ -1,0 +1,103 @@
+#include "duty/case_evaluator.h"
+
+#include <cstdio>
+
+#include "duty/bus_figures.h"
+#include "duty/duty_csv.h"
+#include "duty/filter_duty.h"
+
+namespace duty {
+
+CaseEvaluator::CaseEvaluator(const StudyRecords& records, const Study& nominal,
+                             const Ratings& ratings, std::string dataName)
+    : records_(records), nominal_(nominal), ratings_(ratings), dataName_(std::move(dataName)) {}
+
+std::string caseFileName(std::int64_t number) {
+  char name[40];
+  std::snprintf(name, sizeof name, "case-%05lld.dat", static_cast<long long>(number));
+  return name;
+}
+
+std::string CaseEvaluator::casesHeader() const {
+  const int NB = nominal_.table.NB;
+  std::string h = "case,kind";
+  for (int b = 1; b <= NB; ++b) h += ",capacitance_percent_" + std::to_string(b);
+  for (int b = 1; b <= NB; ++b) h += ",inductance_percent_" + std::to_string(b);
+  h += ",frequency_deviation_hz,short_circuit_mva,bus_voltage_pu,unit_out,branch_out";
+  for (int b = 1; b <= NB; ++b) h += ",tuning_order_" + std::to_string(b);
+  h += ",resonance_order,resonance_z_ohm,thdv_percent,thdv_limit_percent,largest_du_percent,"
+       "du_limit_percent,worst_percent,worst_branch,worst_check,verdict\n";
+  return h;
+}
+
+std::string CaseEvaluator::caseFile(const CaseSpec& spec) const {
+  const StudyRecords r = caseRecords(nominal_, records_, ratings_, spec);
+  return caseDataFile(r, "korvant-duty case " + std::to_string(spec.number) + " of " + dataName_ +
+                             " (" + caseKindName(spec.kind) + "): " + caseDescription(spec));
+}
+
+CaseOutcome CaseEvaluator::evaluate(const CaseSpec& spec) const {
+  const StudyRecords r = caseRecords(nominal_, records_, ratings_, spec);
+  const Study study =
+      completeStudy(r, caseFileName(spec.number), caseBranchNumbers(nominal_, spec));
+  const auto buses = harmonicBuses(study);
+  const FilterDuty duty = filterDuty(study, ratings_, buses);
+  CaseOutcome out;
+  out.number = spec.number;
+  out.over = duty.over;
+  appendDutyRows(out.dutyRows, std::to_string(spec.number), duty);
+
+  std::string& row = out.caseRow;
+  auto field = [&row](double value) {
+    row += ',';
+    appendNumber(row, value);
+  };
+  row += std::to_string(spec.number);
+  row += ',';
+  row += caseKindName(spec.kind);
+  for (double d : spec.capacitancePercent) field(d);
+  for (double d : spec.inductancePercent) field(d);
+  field(spec.frequencyHz);
+  field(spec.hasShortCircuit ? spec.shortCircuitMva : nominal_.network.SCC);
+  field(spec.busVoltagePu);
+  row += ',' + (spec.unitOut ? std::to_string(spec.unitOut) : "");
+  row += ',' + (spec.branchOut ? std::to_string(spec.branchOut) : "");
+  for (int J = 1, b = 1; b <= nominal_.table.NB; ++b) {
+    if (b == spec.branchOut) {
+      row += ',';
+      continue;
+    }
+    field(study.table[J++].N);
+  }
+  const Resonance res = parallelResonance(study);
+  if (res.found) {
+    field(res.order);
+    field(res.Z);
+  } else {
+    row += ",,";
+  }
+  const Distortion d = busDistortion(study, buses);
+  field(d.thdv);
+  field(d.thdvLimit);
+  field(d.largestDu);
+  field(d.duLimit);
+  const BranchDuty* worstBranch = nullptr;
+  for (const BranchDuty& b : duty.branches) {
+    if (b.worst < 0) continue;
+    if (worstBranch == nullptr ||
+        b.rows[b.worst].percent > worstBranch->rows[worstBranch->worst].percent) {
+      worstBranch = &b;
+    }
+  }
+  if (worstBranch != nullptr) {
+    const CheckRow& w = worstBranch->rows[worstBranch->worst];
+    field(w.percent);
+    row += ',' + std::to_string(worstBranch->branch) + ',' + checkName(w.check);
+  } else {
+    row += ",,,";
+  }
+  row += duty.over ? ",OVER\n" : ",OK\n";
+  return out;
+}
+
+}  // namespace duty

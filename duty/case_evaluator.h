@@ -1,0 +1,46 @@
+#pragma once
+// One case of an envelope, from its description to its rows: the case's
+// study formed from the nominal one, its duty rows, and its line of the
+// cases table. Read-only after construction, so that threads share it.
+
+#include <string>
+
+#include "duty/envelope_cases.h"
+#include "duty/ratings.h"
+#include "duty/study.h"
+
+namespace duty {
+
+struct CaseOutcome {
+  std::int64_t number = 0;
+  std::string dutyRows;  // its rows of the duty table
+  std::string caseRow;   // its line of the cases table
+  bool over = false;
+};
+
+class CaseEvaluator {
+ public:
+  CaseEvaluator(const StudyRecords& records, const Study& nominal, const Ratings& ratings,
+                std::string dataName);
+
+  // The header line of the cases table.
+  std::string casesHeader() const;
+
+  CaseOutcome evaluate(const CaseSpec& spec) const;
+
+  // The case's data file, as korvant reads it.
+  std::string caseFile(const CaseSpec& spec) const;
+
+  int filterBranches() const { return nominal_.table.NB; }
+
+ private:
+  const StudyRecords& records_;
+  const Study& nominal_;
+  const Ratings& ratings_;
+  std::string dataName_;
+};
+
+// "case-00017.dat".
+std::string caseFileName(std::int64_t number);
+
+}  // namespace duty

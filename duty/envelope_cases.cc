@@ -1,0 +1,226 @@
+#include "duty/envelope_cases.h"
+
+#include <algorithm>
+
+#include "analysis/bank/single_precision.h"
+#include "duty/number_text.h"
+
+namespace duty {
+namespace {
+
+using korvant::f32;
+
+std::vector<double> rangeEnds(const std::optional<Range>& range) {
+  if (!range) return {0.0};
+  if (range->lowest == range->highest) return {range->lowest};
+  return {range->lowest, range->highest};
+}
+
+std::string signedText(double value) { return (value > 0 ? "+" : "") + shortestText(value); }
+
+std::string trimmedRight(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+const char* caseKindName(CaseKind kind) {
+  switch (kind) {
+    case CaseKind::Nominal:
+      return "nominal";
+    case CaseKind::Corner:
+      return "corner";
+    case CaseKind::CornerContingency:
+      return "corner+contingency";
+    case CaseKind::Sample:
+      return "sample";
+  }
+  return "";
+}
+
+CaseSequence::CaseSequence(const Envelope& envelope, int filterBranches)
+    : envelope_(envelope), NB_(filterBranches), random_(envelope.seed) {
+  values_.push_back(rangeEnds(envelope.capacitancePercent));
+  values_.push_back(rangeEnds(envelope.inductancePercent));
+  values_.push_back(rangeEnds(envelope.frequencyHz));
+  values_.push_back(envelope.shortCircuitMva.empty() ? std::vector<double>{0.0}
+                                                     : envelope.shortCircuitMva);
+  values_.push_back(envelope.busVoltagePu.empty() ? std::vector<double>{1.0}
+                                                  : envelope.busVoltagePu);
+  for (const auto& v : values_) corners_ *= static_cast<std::int64_t>(v.size());
+  perCorner_ = 1 + (envelope.unitOut ? NB_ : 0) + (envelope.branchOut ? NB_ : 0);
+}
+
+void CaseSequence::corner(std::int64_t index, CaseSpec& spec) const {
+  double value[5];
+  for (int key = 4; key >= 0; --key) {
+    const auto n = static_cast<std::int64_t>(values_[key].size());
+    value[key] = values_[key][index % n];
+    index /= n;
+  }
+  spec.capacitancePercent.assign(NB_, value[0]);
+  spec.inductancePercent.assign(NB_, value[1]);
+  spec.frequencyHz = value[2];
+  spec.hasShortCircuit = !envelope_.shortCircuitMva.empty();
+  spec.shortCircuitMva = spec.hasShortCircuit ? value[3] : 0;
+  spec.busVoltagePu = value[4];
+}
+
+double CaseSequence::draw(const Range& range) {
+  const double u = static_cast<double>(random_() >> 11) * 0x1.0p-53;
+  return range.lowest + u * (range.highest - range.lowest);
+}
+
+void CaseSequence::sample(CaseSpec& spec) {
+  spec.capacitancePercent.assign(NB_, 0.0);
+  spec.inductancePercent.assign(NB_, 0.0);
+  if (envelope_.capacitancePercent) {
+    for (double& d : spec.capacitancePercent) d = draw(*envelope_.capacitancePercent);
+  }
+  if (envelope_.inductancePercent) {
+    for (double& d : spec.inductancePercent) d = draw(*envelope_.inductancePercent);
+  }
+  if (envelope_.frequencyHz) spec.frequencyHz = draw(*envelope_.frequencyHz);
+  auto span = [](const std::vector<double>& v) {
+    return Range{*std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end())};
+  };
+  if (!envelope_.shortCircuitMva.empty()) {
+    spec.hasShortCircuit = true;
+    spec.shortCircuitMva = draw(span(envelope_.shortCircuitMva));
+  }
+  if (!envelope_.busVoltagePu.empty()) spec.busVoltagePu = draw(span(envelope_.busVoltagePu));
+}
+
+bool CaseSequence::next(CaseSpec& spec) {
+  if (next_ >= count()) return false;
+  spec = CaseSpec{};
+  spec.number = next_++;
+  if (spec.number == 0) {
+    spec.capacitancePercent.assign(NB_, 0.0);
+    spec.inductancePercent.assign(NB_, 0.0);
+    return true;
+  }
+  const std::int64_t i = spec.number - 1;
+  if (i >= corners_ * perCorner_) {
+    spec.kind = CaseKind::Sample;
+    sample(spec);
+    return true;
+  }
+  corner(i / perCorner_, spec);
+  const int contingency = static_cast<int>(i % perCorner_);
+  spec.kind = contingency == 0 ? CaseKind::Corner : CaseKind::CornerContingency;
+  if (contingency > 0) {
+    const int unitOuts = envelope_.unitOut ? NB_ : 0;
+    if (contingency <= unitOuts) {
+      spec.unitOut = contingency;
+    } else {
+      spec.branchOut = contingency - unitOuts;
+    }
+  }
+  return true;
+}
+
+std::vector<int> caseBranchNumbers(const Study& nominal, const CaseSpec& spec) {
+  std::vector<int> numbers;
+  for (int J = 1; J <= nominal.table.NB; ++J) {
+    if (J != spec.branchOut) numbers.push_back(J);
+  }
+  return numbers;
+}
+
+StudyRecords caseRecords(const Study& nominal, const StudyRecords& nominalRecords,
+                         const Ratings& ratings, const CaseSpec& spec) {
+  StudyRecords r;
+  r.heading = nominalRecords.heading;
+  r.notes = nominalRecords.notes;
+  for (int J = 1; J <= nominal.table.NB; ++J) {
+    if (J == spec.branchOut) continue;
+    korvant::Branch b = nominal.table[J];
+    b.C = f32(double(b.C) * (1 + spec.capacitancePercent[J - 1] / 100));
+    b.L = f32(double(b.L) * (1 + spec.inductancePercent[J - 1] / 100));
+    b.N = 0.0f;
+    if (J == spec.unitOut) {
+      // One unit missing from one of the s series groups of p units.
+      const double s = ratings.branches[J - 1].unitsInSeries;
+      const double p = ratings.branches[J - 1].unitsInParallel;
+      b.C = f32(double(b.C) * s / (s - 1 + p / (p - 1)));
+    }
+    r.branches.push_back(b);
+    r.branchLines.push_back(0);
+  }
+  r.load = nominal.load;
+  r.network = nominal.network;
+  r.network.FHZ = f32(double(r.network.FHZ) + spec.frequencyHz);
+  if (spec.hasShortCircuit) r.network.SCC = f32(spec.shortCircuitMva);
+  const double v = spec.busVoltagePu;
+  if (v != 1) {
+    // The load and network impedances stay those of the nominal voltage:
+    // only the fundamental voltage rises.
+    r.network.UKV = f32(double(r.network.UKV) * v);
+    r.load.PLOAD = f32(double(r.load.PLOAD) * v * v);
+    r.load.QLOAD = f32(double(r.load.QLOAD) * v * v);
+    r.network.SCC = f32(double(r.network.SCC) * v * v);
+  }
+  r.scan = nominal.scan;
+  r.harmonics = nominal.harmonics;
+  return r;
+}
+
+std::string caseDescription(const CaseSpec& spec) {
+  std::vector<std::string> parts;
+  auto deviation = [&](const char* what, const std::vector<double>& d) {
+    if (d.empty()) return;
+    if (std::all_of(d.begin(), d.end(), [&](double x) { return x == d[0]; })) {
+      if (d[0] != 0) parts.push_back(std::string(what) + " " + signedText(d[0]) + " %");
+      return;
+    }
+    std::string text = std::string(what);
+    for (std::size_t b = 0; b < d.size(); ++b) {
+      text += (b == 0 ? " " : "/") + signedText(d[b]);
+    }
+    parts.push_back(text + " %");
+  };
+  deviation("C", spec.capacitancePercent);
+  deviation("L", spec.inductancePercent);
+  if (spec.frequencyHz != 0) parts.push_back("f " + signedText(spec.frequencyHz) + " Hz");
+  if (spec.hasShortCircuit) parts.push_back("SCC " + shortestText(spec.shortCircuitMva) + " MVA");
+  if (spec.busVoltagePu != 1) parts.push_back(shortestText(spec.busVoltagePu) + " pu");
+  if (spec.unitOut != 0) parts.push_back("a unit out of branch " + std::to_string(spec.unitOut));
+  if (spec.branchOut != 0) parts.push_back("branch " + std::to_string(spec.branchOut) + " out");
+  if (parts.empty()) return "nominal values";
+  std::string text;
+  for (const std::string& p : parts) text += (text.empty() ? "" : ", ") + p;
+  return text;
+}
+
+std::string caseDataFile(const StudyRecords& r, const std::string& comment) {
+  std::string text = "* " + comment + "\n";
+  text += trimmedRight(r.heading) + "\n";
+  for (const std::string& note : r.notes) text += trimmedRight("1" + note) + "\n";
+  text += " (end of notes)\n";
+  auto record = [&text](std::initializer_list<float> values) {
+    bool first = true;
+    for (float v : values) {
+      if (!first) text += ' ';
+      text += shortestText(v);
+      first = false;
+    }
+    text += '\n';
+  };
+  text += "* Filter branches: C uF, L mH, N, RS ohm, RP ohm\n";
+  for (const korvant::Branch& b : r.branches) record({b.C, b.L, b.N, b.RS, b.RP});
+  if (r.branches.size() < korvant::BranchTable::kMaxFilterBranches) text += "0 0 0 0 0\n";
+  text += "* Load: PLOAD MW, QLOAD Mvar\n";
+  record({r.load.PLOAD, r.load.QLOAD});
+  text += "* Network: SCC MVA, X/R, UKV kV, FHZ Hz\n";
+  record({r.network.SCC, r.network.XR, r.network.UKV, r.network.FHZ});
+  text += "* Frequency scan: first order, order step, number of points\n";
+  record({r.scan.first, r.scan.step, r.scan.points});
+  text += "* Harmonic currents: order, A\n";
+  for (int k = 1; k <= r.harmonics.NH; ++k) record({r.harmonics.order[k], r.harmonics.current[k]});
+  if (r.harmonics.NH < korvant::HarmonicList::kMaxHarmonics) text += "0 0\n";
+  return text;
+}
+
+}  // namespace duty

@@ -1,0 +1,39 @@
+#pragma once
+// An envelope run: every case (or a shard's share of them) evaluated on a
+// pool of threads, the rows written in case order whatever the number of
+// threads, and only the running envelope held.
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "duty/ratings.h"
+#include "duty/study.h"
+
+namespace duty {
+
+struct EnvelopeFiles {
+  std::string duty;      // the duty rows of every case
+  std::string cases;     // one row per case
+  std::string envelope;  // the envelope; empty for a shard
+  std::string casesDir;  // where each case's data file goes; empty: none
+};
+
+struct EnvelopeOptions {
+  int threads = 1;
+  int shard = 0;   // K of --shard K/N
+  int shards = 1;  // N
+};
+
+// The names of the outputs from the duty table's name: BASE.duty.csv gives
+// BASE.cases.csv and BASE.envelope.csv; a shard's files are
+// BASE.shard-K-of-N.duty.csv and BASE.shard-K-of-N.cases.csv.
+EnvelopeFiles envelopeFiles(const std::string& dutyPath, const EnvelopeOptions& options);
+
+// Returns the exit status; errors go to `err` as "korvant-duty: ...".
+int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings& ratings,
+                const std::string& dataName, const std::string& ratingsName,
+                const EnvelopeFiles& files, const EnvelopeOptions& options, std::ostream& out,
+                std::ostream& err);
+
+}  // namespace duty

@@ -1,0 +1,65 @@
+#pragma once
+// The envelope over the cases: for each branch and check the highest and
+// the lowest percent of rating (loss rows: value) with the cases that give
+// them, the range of each tuning order and of the parallel resonance, the
+// highest voltage distortion, and the overall verdict. Built from the rows
+// of the duty and cases tables as they are written, so that a run on one
+// machine and the merge of shards give the same envelope to the last digit.
+// Holds only the running extremes: memory does not grow with the cases.
+
+#include <cstdint>
+#include <map>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace duty {
+
+struct Extreme {
+  std::string unit;
+  bool seen = false;
+  double highest = 0, lowest = 0;
+  std::int64_t highestCase = 0, lowestCase = 0;
+  bool hasLimit = false;
+  double limit = 0;
+  bool over = false;  // some case is over the limit
+
+  void add(double value, std::int64_t number);
+};
+
+class EnvelopeSummary {
+ public:
+  // `casesHeader` is the header line of the cases table.
+  explicit EnvelopeSummary(std::string_view casesHeader);
+
+  // One case's rows of the duty table and its line of the cases table.
+  // Returns false with `error` set for a row that does not read.
+  bool addCase(std::string_view dutyRows, std::string_view caseRow, std::string& error);
+
+  void appendCsv(std::string& out) const;
+  void print(std::ostream& out) const;
+
+  std::int64_t cases() const { return cases_; }
+  std::int64_t casesOver() const { return casesOver_; }
+  bool over() const { return casesOver_ > 0; }
+
+ private:
+  struct Column {
+    int index = -1;
+  };
+  bool addDutyRow(const std::vector<std::string_view>& f, std::int64_t number, std::string& error);
+
+  std::vector<std::string> header_;
+  std::map<int, std::map<int, Extreme>> branchChecks_;  // branch, check index
+  std::map<int, Extreme> tuning_;                       // branch
+  Extreme resonanceOrder_, resonanceZ_, thdv_, largestDu_, totalLosses_, worst_;
+  std::string worstWhat_;
+  std::int64_t cases_ = 0, casesOver_ = 0;
+  std::map<std::string, std::int64_t> kinds_;
+};
+
+// Splits a CSV line (no quoting: the tool's tables have none).
+std::vector<std::string_view> splitCsv(std::string_view line);
+
+}  // namespace duty

@@ -1,0 +1,15 @@
+#pragma once
+// korvant-duty merge: the shards of an envelope run joined into the duty,
+// cases and envelope tables that one run over every case writes.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace duty {
+
+// `args` after "merge": [-o OUT.duty.csv] SHARD.duty.csv... Returns the
+// exit status.
+int runMerge(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace duty

@@ -1,0 +1,82 @@
+#include "export/csv_tables.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "export/number_text.h"
+
+namespace exporting {
+
+std::string csvName(const std::string& prefix, TableId table) {
+  return prefix + "." + std::string(shapeOf(table).name) + ".csv";
+}
+
+std::string csvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+CsvTables::CsvTables(const std::string& prefix) {
+  for (TableId table : kTables) {
+    File& file = files_[static_cast<int>(table)];
+    file.name = csvName(prefix, table);
+    errno = 0;
+    file.out.open(file.name, std::ios::binary | std::ios::trunc);
+    if (!file.out) file.failure = errno != 0 ? std::strerror(errno) : "cannot open";
+    std::string header;
+    for (const Column& column : shapeOf(table).columns) {
+      if (!header.empty()) header += ',';
+      header += csvField(column.name);
+    }
+    file.out << header << "\r\n";
+  }
+}
+
+void CsvTables::row(TableId table, std::span<const Cell> cells) {
+  const TableShape& shape = shapeOf(table);
+  line_.clear();
+  char buf[kNumberTextSize];
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (i > 0) line_ += ',';
+    const Cell& cell = cells[i];
+    switch (cell.kind) {
+      case CellKind::kInteger:
+        line_ += numberText(cell.value, 0, buf);
+        break;
+      case CellKind::kNumber:
+        line_ += numberText(cell.value, shape.columns[i].decimals, buf);
+        break;
+      case CellKind::kText:
+        line_ += csvField(cell.text);
+        break;
+      case CellKind::kEmpty:
+      case CellKind::kOverflow:
+        break;
+    }
+  }
+  line_ += "\r\n";
+  files_[static_cast<int>(table)].out << line_;
+}
+
+bool CsvTables::close(std::string* error) {
+  bool ok = true;
+  for (File& file : files_) {
+    errno = 0;
+    file.out.close();
+    if (file.failure.empty() && file.out.fail()) {
+      file.failure = errno != 0 ? std::strerror(errno) : "write failed";
+    }
+    if (!file.failure.empty() && ok) {
+      *error = "cannot write " + file.name + ": " + file.failure;
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+}  // namespace exporting

@@ -1,0 +1,21 @@
+#pragma once
+// The korvant-export command line.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace exporting {
+
+// Exit statuses; with several results files, the highest of them.
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;     // usage, or a file that cannot be opened or written
+constexpr int kExitNotResults = 2;  // an input is not a results file
+
+// Runs `korvant-export ARGS...` (without the program name).
+int runExportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// RESULTS with its extension replaced by `extension` (or it added).
+std::string withExtension(const std::string& results, const std::string& extension);
+
+}  // namespace exporting

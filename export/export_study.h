@@ -1,0 +1,49 @@
+#pragma once
+// The rows of a results file, as the shared reader hands them over, sent to
+// each output as exported cells; what the file says beside its tables kept
+// for the notes sheet.
+
+#include <vector>
+
+#include "export/table_output.h"
+#include "results/results_reader.h"
+
+namespace exporting {
+
+class StudyExport : public results::ResultsVisitor {
+ public:
+  explicit StudyExport(std::vector<TableOutput*> outputs) : outputs_(std::move(outputs)) {}
+
+  void pageHeader(const results::PageHeader& header) override { text_.header = header; }
+  void noteLine(std::int64_t line, std::string_view text) override;
+  void branchRow(std::int64_t line, const results::BranchRow& row) override;
+  void scanBegin(std::int64_t) override { hasScan_ = true; }
+  void scanRow(std::int64_t line, int point, const results::ScanPoint& row) override;
+  void harmonicsBegin(std::int64_t) override { hasHarmonics_ = true; }
+  void harmonicRow(std::int64_t line, int element, results::HfsRowKind kind,
+                   const results::HarmonicRow& row) override;
+  void totalRow(std::int64_t line, int element, results::HfsRowKind kind,
+                const results::TotalRow& row) override;
+
+  // Hands the heading texts, the notes and what the tables lack to each
+  // output, once the file has been read.
+  void finish(bool cutShort);
+
+  // What the tables lack, in words.
+  std::vector<std::string> remarks(bool cutShort) const;
+
+ private:
+  template <typename Cells>
+  void send(TableId table, const Cells& cells) {
+    for (TableOutput* output : outputs_) output->row(table, cells);
+  }
+
+  std::vector<TableOutput*> outputs_;
+  StudyText text_;
+  int branches_ = 0, filters_ = 0;
+  long scanPoints_ = 0;
+  bool hasScan_ = false, hasHarmonics_ = false;
+  int completeBlocks_ = 0;  // elements whose block has its last total row
+};
+
+}  // namespace exporting

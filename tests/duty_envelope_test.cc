@@ -1,0 +1,282 @@
+// The envelope of korvant-duty as a whole: the case files of a small
+// envelope, a corner rerun by korvant and checked against the duty rows, the
+// merge of shards against one run, the Monte Carlo samples from their seed,
+// and the same tables whatever the number of threads.
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <random>
+
+#include "tests/support/duty_run.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_dir.h"
+
+namespace duty {
+namespace {
+
+using namespace test_support;
+
+std::string example(const std::string& name) {
+  return readFile(std::string(KORVANT_EXAMPLES) + "/" + name);
+}
+
+// The plant13 ratings with an [envelope] table.
+std::string ratingsWith(const std::string& envelope) {
+  return example("plant13.toml") + "\n[envelope]\n" + envelope;
+}
+
+std::string shortest(float value) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+class DutyEnvelope : public ::testing::Test {
+ protected:
+  void SetUp() override { writeFile("plant13.dat", example("plant13.dat")); }
+  ScratchDir dir_;
+};
+
+// C +10 % and each contingency: 1 nominal case, then 2 corners of 1 + 4 + 4.
+TEST_F(DutyEnvelope, CaseFilesInTheirOrderWithTheirValues) {
+  writeFile("env.toml",
+            ratingsWith("capacitance_percent = [0, 10]\nunit_out = true\nbranch_out = true\n"));
+  const DutyRun run = runDuty({"plant13.dat", "env.toml", "--cases", "cases", "-j", "2"});
+  ASSERT_EQ(run.errors, "");
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("cases")) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 19u);
+  // The completed branches of plant13: C as given, L from the tuning order,
+  // RS a tenth of the reactance, RP of the high-pass branch.
+  const std::vector<std::string> nominal = lines(readFile("cases/case-00000.dat"));
+  ASSERT_GE(nominal.size(), 13u);
+  EXPECT_EQ(nominal[8].substr(0, 5), "41.8 ");
+  auto branchLines = [](const std::string& file) {
+    std::vector<std::string> out;
+    const auto all = lines(readFile(file));
+    for (std::size_t i = 8; i < all.size() && all[i][0] != '*'; ++i) out.push_back(all[i]);
+    return out;
+  };
+  const auto n = branchLines("cases/case-00000.dat");
+  ASSERT_EQ(n.size(), 5u) << "four branches and the terminator";
+  auto C = [](const std::string& line) { return line.substr(0, line.find(' ')); };
+  auto rest = [](const std::string& line) { return line.substr(line.find(' ')); };
+  struct Expected {
+    int number;
+    const char* kind;
+    std::vector<std::string> C;  // of the branches kept
+    const char* description;
+  };
+  const float unitOut1 = float(41.8f * 1.0 / (0 + 6.0 / 5));  // s = 1, p = 6
+  const float unitOut4 = float(13.9f * 1.0 / (0 + 2.0 / 1));  // p = 2
+  const float c10[] = {float(41.8f * 1.1), float(27.9f * 1.1), float(20.9f * 1.1),
+                       float(13.9f * 1.1)};
+  const Expected table[] = {
+      {0, "nominal", {"41.8", "27.9", "20.9", "13.9"}, "nominal values"},
+      {1, "corner", {"41.8", "27.9", "20.9", "13.9"}, "nominal values"},
+      {2,
+       "corner+contingency",
+       {shortest(unitOut1), "27.9", "20.9", "13.9"},
+       "a unit out of branch 1"},
+      {5,
+       "corner+contingency",
+       {"41.8", "27.9", "20.9", shortest(unitOut4)},
+       "a unit out of branch 4"},
+      {6, "corner+contingency", {"27.9", "20.9", "13.9"}, "branch 1 out"},
+      {9, "corner+contingency", {"41.8", "27.9", "20.9"}, "branch 4 out"},
+      {10,
+       "corner",
+       {shortest(c10[0]), shortest(c10[1]), shortest(c10[2]), shortest(c10[3])},
+       "C +10 %"},
+      {11,
+       "corner+contingency",
+       {shortest(float(c10[0] * 1.0 / (6.0 / 5))), shortest(c10[1]), shortest(c10[2]),
+        shortest(c10[3])},
+       "C +10 %, a unit out of branch 1"},
+      {18,
+       "corner+contingency",
+       {shortest(c10[0]), shortest(c10[1]), shortest(c10[2])},
+       "C +10 %, branch 4 out"},
+  };
+  for (const Expected& e : table) {
+    char name[32];
+    std::snprintf(name, sizeof name, "cases/case-%05d.dat", e.number);
+    const std::string text = readFile(name);
+    EXPECT_EQ(lines(text)[0], "* korvant-duty case " + std::to_string(e.number) +
+                                  " of plant13.dat (" + e.kind + "): " + e.description);
+    const auto b = branchLines(name);
+    ASSERT_EQ(b.size(), e.C.size() + 1) << name;
+    for (std::size_t i = 0; i < e.C.size(); ++i) EXPECT_EQ(C(b[i]), e.C[i]) << name;
+    EXPECT_EQ(b.back(), "0 0 0 0 0");
+    // L, N = 0, RS and RP stay those of the nominal branch.
+    if (e.C.size() == 4) {
+      for (int i = 0; i < 4; ++i) EXPECT_EQ(rest(b[i]), rest(n[i])) << name;
+    }
+  }
+  // As korvant's DAT table shows the completed branch: L 7.620, RS .287.
+  EXPECT_EQ(rest(n[0]).substr(0, 6), " 7.620");
+  EXPECT_EQ(
+      std::round(std::stod(rest(n[0]).substr(rest(n[0]).rfind(' ', rest(n[0]).size() - 3))) * 1000),
+      287);
+  EXPECT_EQ(rest(n[3]).substr(rest(n[3]).size() - 3), " 30");
+  // Heading and notes copied, load and network as the study has them.
+  const std::string data = example("plant13.dat");
+  EXPECT_EQ(nominal[1] + "\n", data.substr(0, data.find('\n') + 1));
+  EXPECT_EQ(nominal[14], "12 6");
+  EXPECT_EQ(nominal[16], "250 12 13.8 60");
+  EXPECT_EQ(nominal[18], "1 0.1 250");
+  EXPECT_EQ(nominal[20], "5 36.6");
+  EXPECT_EQ(nominal.back(), "0 0");
+}
+
+struct HfsRow {
+  double CORR, DUC;
+};
+std::vector<HfsRow> hfsRows(const std::string& results, int J) {
+  std::vector<HfsRow> rows;
+  for (const std::string& line : lines(results)) {
+    if (line.rfind(" HFS2;", 0) != 0) continue;
+    const auto f = splitFields(line, ';');
+    if (std::stoi(f[1]) != J || f[2] == "97" || f[2] == "98") continue;
+    rows.push_back({std::stod(f[5]), std::stod(f[7])});
+  }
+  return rows;
+}
+
+// The corner of C +10 %, L +3 %, 59.5 Hz, 150 MVA at 1.05 pu, rerun by
+// korvant from its case file: the duty rows of its undamped branches follow
+// from korvant's HFS rows.
+TEST_F(DutyEnvelope, ACornerRerunByKorvantGivesItsDutyRows) {
+  writeFile("env.toml", ratingsWith("capacitance_percent = [0, 10]\ninductance_percent = [-3, 3]\n"
+                                    "frequency_hz = [-0.5, 0.5]\nshort_circuit_mva = [150, 400]\n"
+                                    "bus_voltage_pu = [1.0, 1.05]\n"));
+  ASSERT_EQ(runDuty({"plant13.dat", "env.toml", "--cases", "cases"}).errors, "");
+  // Keys C, L, f, SCC, v with the last fastest: C high, L high, f low, SCC
+  // low, v high is corner 1·16 + 1·8 + 0 + 0 + 1 = 25, case 26.
+  const std::string file = "cases/case-00026.dat";
+  EXPECT_EQ(lines(readFile(file))[0],
+            "* korvant-duty case 26 of plant13.dat (corner): C +10 %, L +3 %, f -0.5 Hz, SCC 150 "
+            "MVA, 1.05 pu");
+  const std::string results = korvantResults(file);
+  ASSERT_FALSE(results.empty());
+  const auto duty = dutyValues(readFile("plant13.duty.csv"));
+  for (int J = 1; J <= 3; ++J) {
+    double V2 = 0, peak = 0, I2 = 0, VI = 0;
+    for (const HfsRow& r : hfsRows(results, J)) {
+      V2 += r.DUC * r.DUC;
+      peak += r.DUC;
+      I2 += r.CORR * r.CORR;
+      VI += r.DUC * r.CORR;
+    }
+    const std::string b = "26/" + std::to_string(J) + "/";
+    const std::pair<const char*, double> expected[] = {
+        {"capacitor_rms_voltage", std::sqrt(V2)},
+        {"capacitor_peak_voltage", peak},
+        {"capacitor_rms_current", std::sqrt(I2)},
+        {"capacitor_reactive_power", 3 * VI / 1e6},
+    };
+    for (const auto& [check, value] : expected) {
+      EXPECT_NEAR(duty.at(b + check), value, 1e-4 * value) << b << check;
+    }
+  }
+}
+
+const char kEnvelope[] =
+    "capacitance_percent = [0, 10]\ninductance_percent = [-3, 3]\nfrequency_hz = [-0.5, 0.5]\n"
+    "bus_voltage_pu = [1.0, 1.05]\nunit_out = true\nbranch_out = true\nmonte_carlo = 40\n"
+    "seed = 7\n";
+
+struct Tables {
+  std::string duty, cases, envelope;
+};
+Tables tables(const std::string& base) {
+  return {readFile(base + ".duty.csv"), readFile(base + ".cases.csv"),
+          readFile(base + ".envelope.csv")};
+}
+
+TEST_F(DutyEnvelope, ThreeShardsMergedEqualOneRun) {
+  writeFile("env.toml", ratingsWith(kEnvelope));
+  const DutyRun one = runDuty({"plant13.dat", "env.toml", "-o", "one.duty.csv", "-j", "1"});
+  for (const char* shard : {"0/3", "1/3", "2/3"}) {
+    EXPECT_EQ(runDuty({"plant13.dat", "env.toml", "--shard", shard}).status, one.status);
+  }
+  EXPECT_EQ(readFile("plant13.shard-1-of-3.cases.csv").substr(0, 5), "case,");
+  const DutyRun merged =
+      runDuty({"merge", "-o", "merged.duty.csv", "plant13.shard-2-of-3.duty.csv",
+               "plant13.shard-0-of-3.duty.csv", "plant13.shard-1-of-3.duty.csv"});
+  EXPECT_EQ(merged.errors, "");
+  EXPECT_EQ(merged.status, one.status);
+  const Tables a = tables("one"), b = tables("merged");
+  EXPECT_GT(a.duty.size(), 10000u);
+  EXPECT_EQ(a.duty, b.duty);
+  EXPECT_EQ(a.cases, b.cases);
+  EXPECT_EQ(a.envelope, b.envelope);
+  // A shard left out is noticed.
+  const DutyRun missing = runDuty({"merge", "-o", "part.duty.csv", "plant13.shard-0-of-3.duty.csv",
+                                   "plant13.shard-2-of-3.duty.csv"});
+  EXPECT_EQ(missing.status, kBadInput);
+  EXPECT_EQ(missing.errors,
+            "korvant-duty merge: case 1 is in none of the shards (a shard missing?)\n");
+}
+
+TEST_F(DutyEnvelope, ThreadsOneAndFourWriteTheSameTables) {
+  writeFile("env.toml", ratingsWith(kEnvelope));
+  const DutyRun one = runDuty({"plant13.dat", "env.toml", "-o", "one.duty.csv", "-j", "1"});
+  const DutyRun four = runDuty({"plant13.dat", "env.toml", "-o", "four.duty.csv", "-j", "4"});
+  EXPECT_EQ(one.status, four.status);
+  const Tables a = tables("one"), b = tables("four");
+  EXPECT_EQ(a.duty, b.duty);
+  EXPECT_EQ(a.cases, b.cases);
+  EXPECT_EQ(a.envelope, b.envelope);
+}
+
+TEST_F(DutyEnvelope, MonteCarloSamplesFollowFromTheSeed) {
+  writeFile("env.toml", ratingsWith("capacitance_percent = [-5, 5]\nfrequency_hz = [-1, 0.5]\n"
+                                    "monte_carlo = 3\nseed = 42\n"));
+  runDuty({"plant13.dat", "env.toml", "-o", "a.duty.csv"});
+  runDuty({"plant13.dat", "env.toml", "-o", "b.duty.csv"});
+  EXPECT_EQ(readFile("a.cases.csv"), readFile("b.cases.csv"));
+  const auto rows = csvRows(readFile("a.cases.csv"));
+  // Case 0, the 4 corners, then the samples: C of branches 1..4, then f.
+  ASSERT_EQ(rows.size(), 1u + 1 + 4 + 3);
+  std::mt19937_64 random(42);
+  auto draw = [&](double lowest, double highest) {
+    return lowest + static_cast<double>(random() >> 11) * 0x1.0p-53 * (highest - lowest);
+  };
+  for (int s = 0; s < 3; ++s) {
+    const auto& row = rows[6 + s];
+    EXPECT_EQ(row[1], "sample");
+    for (int b = 0; b < 4; ++b) {
+      EXPECT_NEAR(std::stod(row[2 + b]), draw(-5, 5), 5e-6) << "sample " << s << " C" << b + 1;
+    }
+    for (int b = 0; b < 4; ++b) EXPECT_EQ(row[6 + b], "0") << "L stays nominal";
+    EXPECT_NEAR(std::stod(row[10]), draw(-1, 0.5), 5e-7) << "sample " << s << " f";
+  }
+  writeFile("env.toml", ratingsWith("capacitance_percent = [-5, 5]\nfrequency_hz = [-1, 0.5]\n"
+                                    "monte_carlo = 3\nseed = 43\n"));
+  runDuty({"plant13.dat", "env.toml", "-o", "c.duty.csv"});
+  EXPECT_NE(csvRows(readFile("c.cases.csv"))[6], rows[6]);
+}
+
+TEST_F(DutyEnvelope, EnvelopeTableAndConsole) {
+  writeFile("env.toml", ratingsWith(kEnvelope));
+  const DutyRun run = runDuty({"plant13.dat", "env.toml", "-j", "3"});
+  EXPECT_EQ(run.status, kOverLimit);
+  EXPECT_EQ(run.console, readFile(DUTY_DATA "/plant13-envelope.console"));
+  EXPECT_EQ(readFile("plant13.envelope.csv"), readFile(DUTY_DATA "/plant13.envelope.csv"));
+}
+
+}  // namespace
+}  // namespace duty
