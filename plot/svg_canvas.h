@@ -24,6 +24,9 @@ class SvgCanvas {
   std::string finish(int height);
 
  private:
+  // <tag geometry attributes/>
+  void shape(std::string_view tag, std::string_view geometry, std::string_view attributes);
+
   int width_;
   std::string title_;
   std::string body_;
