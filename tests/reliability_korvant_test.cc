@@ -10,8 +10,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <set>
+#include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -58,6 +61,13 @@ struct Case {
   bool earlierStudy = false;
   // A file that the console output goes to, as when it is redirected.
   const char* consoleFile = nullptr;
+  // A console output that fails at its first write, as on a full disk.
+  bool consoleFails = false;
+  // The listing's counterpart of shownFrom and shownTo.
+  std::string listingShownFrom = {};
+  std::string listingShownTo = {};
+  // Records that the results file holds, for a file unlike the complete one.
+  std::vector<std::string> resultsRecords = {};
 };
 
 constexpr char kEarlierResults[] = " DAT1;results of an earlier study\n";
@@ -67,6 +77,11 @@ std::string replaced(std::string text, const std::string& from, const std::strin
   const std::size_t at = text.find(from);
   EXPECT_NE(at, std::string::npos) << from;
   if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+std::string padded(std::string text, std::size_t width) {
+  text.resize(std::max(width, text.size()), ' ');
   return text;
 }
 
@@ -167,6 +182,33 @@ std::vector<Case> cases(const std::string& study) {
        .data = replaced(study, "10 28.145 0 0 0",
                         "10 28.145" + std::string(10'000'000, ' ') + "0 0 0")},
       {.what = "CR LF lines and a Ctrl-Z", .data = dos},
+      {.what = "data file without line ends",
+       .data = padded(study.substr(0, study.find('\n')), 80) + std::string(20'000'000, '\x01'),
+       .results = lines(banner),
+       .listing = lines(0)},
+      {.what = "10 MB number",
+       .data = replaced(study, "10 28.145 0 0 0",
+                        "10 28.145" + std::string(10'000'000, '0') + " 0 0 0")},
+      {.what = "10 MB number beyond single precision",
+       .data = replaced(study, "\n10 5\n", "\n1" + std::string(10'000'000, '0') + " 5\n"),
+       .status = 2,
+       .error = inputError(11, "number beyond single precision '1" + std::string(39, '0') + "...'"),
+       .results = lines(notesDone),
+       .listing = lines(listingBanner + 4)},
+      {.what = "data file that fails to read",
+       .data = study,
+       .answers = "/proc/self/mem\nres.txt\nlst.txt\n2\n",
+       .status = 2,
+       .error = "korvant: /proc/self/mem:0: cannot read the data file: Input/output error\n",
+       .results = lines(0),
+       .listing = lines(0)},
+      {.what = "bus voltage 0: elements present by their rule, of impedance 0",
+       .data = replaced(study, "500 10 13.2 50", "500 10 0 50"),
+       .results = kUnchecked,
+       .listing = kUnchecked,
+       .resultsRecords = {" HFS2;  4;     5.000;      .000;      .000;**********;**********;",
+                          " HFS2;  5;    11.000;      .000;      .000;**********;**********;",
+                          " HFS2;  6;     7.000;      .000;      .000;**********;**********;"}},
       {.what = "record cut by the end of the file",
        .data = study.substr(0, study.find("10 0 4.8 0 20") + 8),
        .status = 2,
@@ -212,6 +254,27 @@ std::vector<Case> cases(const std::string& study) {
        .status = 2,
        .error = "korvant: cannot write results file \"/dev/full\": No space left on device\n",
        .results = kUnchecked},
+      {.what = "scan of more than 10 million rows",
+       .data = replaced(study, "\n2 0.5 4\n", "\n2 0.5 1e8\n"),
+       .answers = "study.dat\n/dev/full\nlst.txt\n2\n",
+       .status = 2,
+       .error = "korvant: study.dat:15: the frequency scan will write 100000000 rows to the "
+                "results file, about 6.2 GB\n"
+                "korvant: cannot write results file \"/dev/full\": No space left on device\n",
+       .results = kUnchecked,
+       .listingShownFrom = "        4.000000",
+       .listingShownTo = "100000000.000000"},
+      {.what = "scan of more points than can be numbered",
+       .data = replaced(study, "\n2 0.5 4\n", "\n2 0.5 1e10\n"),
+       .answers = "study.dat\n/dev/full\nlst.txt\n2\n",
+       .status = 2,
+       .error = "korvant: study.dat:15: the frequency scan asks for 10000000000 points, more than "
+                "the 2147483646 that can be numbered; it writes 2147483646 rows to the results "
+                "file, about 133.1 GB\n"
+                "korvant: cannot write results file \"/dev/full\": No space left on device\n",
+       .results = kUnchecked,
+       .listingShownFrom = "        4.000000",
+       .listingShownTo = "****************"},
       {.what = "results file in a missing folder",
        .data = study,
        .answers = "study.dat\nno/such/res.txt\nlst.txt\n2\n",
@@ -387,6 +450,20 @@ std::vector<Case> cases(const std::string& study) {
        .error = "korvant: end of console input while waiting for the report type\n",
        .results = kAbsent,
        .listing = kAbsent},
+      {.what = "console output that fails",
+       .data = study,
+       .status = 2,
+       .error = "korvant: cannot write the console output: No space left on device\n",
+       .consoleFails = true},
+      {.what = "console output that fails, results on the console",
+       .data = study,
+       .answers = "study.dat\nCON\nlst.txt\n2\n",
+       .status = 2,
+       .error = "korvant: cannot write results file \"CON\": No space left on device\n"
+                "korvant: cannot write the console output: No space left on device\n",
+       .results = kAbsent,
+       .listing = lines(0),
+       .consoleFails = true},
       {.what = "100,000-character answers",
        .data = study,
        .answers = "study.dat" + std::string(99'991, ' ') + "\nres.txt\nlst.txt\n2" +
@@ -452,6 +529,28 @@ void expectHeld(const char* file, Held held, const std::string& complete,
   }
 }
 
+// A console output that fails as one on a full disk does.
+class FullDiskBuffer : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override {
+    errno = ENOSPC;
+    return traits_type::eof();
+  }
+  std::streamsize xsputn(const char*, std::streamsize) override {
+    errno = ENOSPC;
+    return 0;
+  }
+};
+
+ConsoleRun runOnAFailingConsole(const std::string& answers, const KorvantOptions& options) {
+  std::istringstream in(answers);
+  FullDiskBuffer full;
+  std::ostream out(&full);
+  std::ostringstream err;
+  const int status = runKorvant(in, out, err, options);
+  return {status, "", err.str()};
+}
+
 // A file standing for the one that the console output is redirected to,
 // with a link to it: to-console.
 class ConsoleOutputFile {
@@ -513,7 +612,8 @@ TEST(ReliabilityKorvant, BadInputAndFaults) {
     ConsoleOutputFile consoleFile(c.consoleFile);
     options.consoleOutputFd = consoleFile.fd();
     const std::set<std::string> before = filesHere();
-    const ConsoleRun run = runWithAnswers(c.answers, options);
+    const ConsoleRun run = c.consoleFails ? runOnAFailingConsole(c.answers, options)
+                                          : runWithAnswers(c.answers, options);
 
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.errors, c.error);
@@ -525,7 +625,11 @@ TEST(ReliabilityKorvant, BadInputAndFaults) {
     }
     EXPECT_TRUE(readFile("study.dat") == c.data) << "the data file changed";
     expectHeld("res.txt", c.results, complete.results, kEarlierResults, c.shownFrom, c.shownTo);
-    expectHeld("lst.txt", c.listing, complete.listing, kEarlierListing, {}, {});
+    expectHeld("lst.txt", c.listing, complete.listing, kEarlierListing, c.listingShownFrom,
+               c.listingShownTo);
+    for (const std::string& record : c.resultsRecords) {
+      EXPECT_NE(readFile("res.txt").find("\n" + record + "\n"), std::string::npos) << record;
+    }
     std::set<std::string> created = filesHere();
     for (const std::string& name : before) created.erase(name);
     created.erase("res.txt");

@@ -23,6 +23,7 @@
 
 #include "analysis/records/layout.h"
 #include "analysis/records/record_writer.h"
+#include "analysis/records/stop_request.h"
 
 namespace korvant {
 namespace {
@@ -86,9 +87,21 @@ class ChunkFormatter {
   std::vector<ScanPoint> points_;
 };
 
-void writeOnThisThread(Sink& results, ChunkFormatter& formatter) {
+// A stop asked for from outside ends the scan between two chunks, so that
+// the results file ends on a whole row.
+void stopIfRequested(int chunk, const ScanRange& range, int chunkPoints) {
+  const int signal = stopRequested();
+  if (signal == 0) return;
+  const long long written = std::min<long long>(1LL * chunk * chunkPoints, range.n);
+  throw RunStopped(
+      signal, "after scan point " + std::to_string(written) + " of " + std::to_string(range.n));
+}
+
+void writeOnThisThread(Sink& results, ChunkFormatter& formatter, const ScanRange& range,
+                       int chunkPoints) {
   std::string text;
   for (int chunk = 0; chunk < formatter.chunkCount(); ++chunk) {
+    stopIfRequested(chunk, range, chunkPoints);
     formatter.format(chunk, text);
     results.records(text);
   }
@@ -144,6 +157,7 @@ class ChunkRing {
         for (int t = 0; t < options_.threads; ++t) workers.emplace_back([this] { work(); });
       }
       for (int chunk = 0; chunk < chunks_; ++chunk) {
+        stopIfRequested(chunk, range_, options_.chunkPoints);
         Slot& slot = slotOf(chunk);
         const int ready = waitFor(slot.ready, chunk);
         if (ready != chunk) std::rethrow_exception(failure_);
@@ -252,7 +266,7 @@ void writeScanRows(Sink& results, const ScanBus& bus, const ScanRange& range,
   ChunkFormatter formatter(bus, range, chosen.chunkPoints);
   chosen.threads = std::min(chosen.threads, formatter.chunkCount());  // none without a chunk
   if (chosen.threads == 1) {
-    writeOnThisThread(results, formatter);
+    writeOnThisThread(results, formatter, range, chosen.chunkPoints);
     return;
   }
   ChunkRing(bus, range, chosen).write(results);

@@ -7,10 +7,14 @@
 #include <vector>
 
 #include "analysis/run/korvant.h"
+#include "analysis/run/stop_signals.h"
 
 int main(int argc, char** argv) {
+  korvant::reserveStandardDescriptors();
+  korvant::ignoreBrokenPipes();
   korvant::KorvantOptions options;
   options.consoleOutputFd = STDOUT_FILENO;
+  options.stopOnSignals = true;
   return korvant::runKorvantCommand(std::vector<std::string>(argv + 1, argv + argc), std::cin,
                                     std::cout, std::cerr, options);
 }
