@@ -45,20 +45,16 @@ bool scanIsaAvailable(ScanIsa isa) {
     case ScanIsa::kScalar:
       return true;
     case ScanIsa::kSse2:
-#if defined(__x86_64__) || (defined(__i386__) && defined(__SSE2__))
-      return true;
-#else
-      return false;
-#endif
+      return scanRoutineSse2Built();
     case ScanIsa::kAvx2:
-#if defined(KORVANT_SCAN_AVX2) && (defined(__GNUC__) || defined(__clang__))
-      return __builtin_cpu_supports("avx2");
+#if defined(__GNUC__) || defined(__clang__)
+      return scanRoutineAvx2Built() && __builtin_cpu_supports("avx2");
 #else
       return false;
 #endif
     case ScanIsa::kAvx512:
-#if defined(KORVANT_SCAN_AVX512) && (defined(__GNUC__) || defined(__clang__))
-      return __builtin_cpu_supports("avx512f");
+#if defined(__GNUC__) || defined(__clang__)
+      return scanRoutineAvx512Built() && __builtin_cpu_supports("avx512f");
 #else
       return false;
 #endif

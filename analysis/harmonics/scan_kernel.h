@@ -45,11 +45,16 @@ void evaluateScanPoints(ScanIsa isa, const ScanElements& bus, const float* h, st
 
 // The vector routines, each in a file compiled for its instruction set.
 // They handle whole groups of their width; evaluateScanPoints pads the rest.
+// A compiler that cannot build a routine leaves an empty one, whose Built()
+// says false.
 void evaluateScanPointsSse2(const ScanElements& bus, const float* h, std::size_t count,
                             ScanPoint* out);
 void evaluateScanPointsAvx2(const ScanElements& bus, const float* h, std::size_t count,
                             ScanPoint* out);
 void evaluateScanPointsAvx512(const ScanElements& bus, const float* h, std::size_t count,
                               ScanPoint* out);
+bool scanRoutineSse2Built();
+bool scanRoutineAvx2Built();
+bool scanRoutineAvx512Built();
 
 }  // namespace korvant

@@ -55,12 +55,15 @@ void evaluateScanPointsAvx512(const ScanElements& bus, const float* h, std::size
   ScanLanes<Avx512>::evaluateAll(bus, h, count, out);
 }
 
+bool scanRoutineAvx512Built() { return true; }
+
 }  // namespace korvant
 
 #else
 
 namespace korvant {
 void evaluateScanPointsAvx512(const ScanElements&, const float*, std::size_t, ScanPoint*) {}
+bool scanRoutineAvx512Built() { return false; }
 }  // namespace korvant
 
 #endif

@@ -127,6 +127,16 @@ TEST(ScanKernel, VectorRoutinesStoreTheScalarFloats) {
   EXPECT_GT(points, 300000u);
 }
 
+#if defined(__x86_64__)
+// A compiler that silently dropped an instruction set would leave its
+// routine empty and the scan on a narrower one.
+TEST(ScanKernel, EveryRoutineIsBuiltForX86_64) {
+  EXPECT_TRUE(scanRoutineSse2Built());
+  EXPECT_TRUE(scanRoutineAvx2Built());
+  EXPECT_TRUE(scanRoutineAvx512Built());
+}
+#endif
+
 TEST(ScanKernel, NothingConnectedGivesNoImpedance) {
   const BranchTable nothing;
   const ScanBus bus(nothing, angularFrequency(50));
