@@ -52,7 +52,7 @@ TEST_F(PlotCommand, UsageErrors) {
     std::string err;
   };
   const Case cases[] = {
-      {{}, "usage: korvant-plot"},
+      {{}, "korvant-plot: no results file given\nusage: korvant-plot"},
       {{"-o"}, "korvant-plot: -o needs a file name"},
       {{"--colour", "x.res"}, "korvant-plot: unknown option --colour"},
       {{"a.res", "b.res"}, "korvant-plot: one results file at a time"},

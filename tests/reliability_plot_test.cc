@@ -6,9 +6,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <regex>
+#include <set>
 #include <string>
 
 #include "tests/support/files.h"
@@ -37,6 +38,7 @@ struct Case {
   std::string error = {};  // stderr, whole
   Picture picture = Picture::kNone;
   std::string pictureName = "study.svg";
+  std::size_t pictureAtMost = 1'000'000;  // bytes
 };
 
 const std::string kStudy = results::test::withBanner();
@@ -44,6 +46,19 @@ const std::string kStudy = results::test::withBanner();
 // The DAT table of the hand-written study with its FS table replaced.
 std::string withScan(const std::string& rows) {
   return std::string(results::test::kDatTable) + " FS-1;i;ARM;Y Siemens;Z ohm\n" + rows;
+}
+
+// A scan of `points` points from order 1 in steps of 0.0001, with a peak.
+std::string longScan(int points) {
+  std::string rows;
+  for (int i = 1; i <= points; ++i) {
+    const double h = 1 + i * 1e-4, z = 1 + 50 / (1 + 400 * (h - 3.9) * (h - 3.9));
+    char row[96];
+    std::snprintf(row, sizeof row, " FS-2;%3s;%16.6f;%16.6f;%16.6f;\n",
+                  i > 999 ? "***" : std::to_string(i).c_str(), h, 1 / z, z);
+    rows += row;
+  }
+  return withScan(rows);
 }
 
 std::string manyBranches(int rows) {
@@ -60,10 +75,14 @@ std::string manyBranches(int rows) {
 
 // Every number in the geometry of the picture is finite.
 bool finiteCoordinates(const std::string& svg) {
-  static const std::regex geometry(
-      R"re(\s(x|y|x1|y1|x2|y2|cx|cy|r|width|height|d|points|transform)="([^"]*)")re");
-  for (std::sregex_iterator m(svg.begin(), svg.end(), geometry), end; m != end; ++m) {
-    const std::string value = (*m)[2];
+  static const std::set<std::string> kGeometry = {"x",     "y",      "x1",     "y1",       "x2",
+                                                  "y2",    "cx",     "cy",     "r",        "d",
+                                                  "width", "height", "points", "transform"};
+  for (std::size_t at = svg.find("=\""); at != std::string::npos; at = svg.find("=\"", at + 2)) {
+    const std::size_t name = svg.find_last_of(' ', at) + 1;
+    const std::size_t end = svg.find('"', at + 2);
+    if (!kGeometry.count(svg.substr(name, at - name))) continue;
+    const std::string value = svg.substr(at + 2, end - at - 2);
     if (value.find("nan") != std::string::npos || value.find("inf") != std::string::npos) {
       return false;
     }
@@ -172,6 +191,12 @@ std::vector<Case> cases() {
                                 " FS-2;  2;999999999999999.;         .250000;        4.000000;\n"));
            },
        .picture = Picture::kDrawn},
+      // A long scan is kept as drawn: a picture of the pixel columns.
+      {.what = "a 100,000-point scan",
+       .arguments = "study.res",
+       .setup = [] { writeFile("study.res", longScan(100'000)); },
+       .picture = Picture::kDrawn,
+       .pictureAtMost = 400'000},
       // The console.
       {.what = "--help on a full disk",
        .arguments = "--help > /dev/full",
@@ -210,6 +235,7 @@ TEST(ReliabilityPlot, BadInputAndFaults) {
         const std::string svg = readFile(c.pictureName);
         EXPECT_NE(svg.find("</svg>\n"), std::string::npos);
         EXPECT_TRUE(finiteCoordinates(svg));
+        EXPECT_LE(svg.size(), c.pictureAtMost);
         break;
       }
     }

@@ -6,7 +6,9 @@ korvant_test(reliability_korvant_test
 if(TARGET reliability_korvant_test)
   target_compile_definitions(reliability_korvant_test PRIVATE
     KORVANT_RELIABILITY_DATA="${CMAKE_CURRENT_LIST_DIR}/data/reliability"
-    KORVANT_RUN_DATA="${CMAKE_CURRENT_LIST_DIR}/data/run")
+    KORVANT_RUN_DATA="${CMAKE_CURRENT_LIST_DIR}/data/run"
+    KORVANT_BINARY="$<TARGET_FILE:korvant>")
+  add_dependencies(reliability_korvant_test korvant)
 endif()
 korvant_test(reliability_dalmeno_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/reliability_dalmeno_test.cc

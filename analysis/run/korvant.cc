@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 
 #include "analysis/records/input_error.h"
 #include "analysis/records/stop_request.h"
@@ -151,38 +153,39 @@ int runStudy(Console& console, const FileChoice& choice, ClosingReport report, b
   }
 }
 
-struct DiskOutput {
-  const char* role;
-  const FileName* name;
-  const FileChoice* study;
-};
-
 // Across the studies of one command line, as within one: no output may be
 // another study's data file or output, since the later run would overwrite
-// what the earlier one read or wrote.
+// what the earlier one read or wrote. Each name is looked at once, so a batch
+// of thousands of studies is checked in moments.
 bool refuseSharedStudyFiles(const std::vector<FileChoice>& studies, std::ostream& err) {
-  std::vector<DiskOutput> outputs;
-  for (const FileChoice& study : studies) {
-    if (study.results.onDisk()) outputs.push_back({"results file", &study.results, &study});
-    if (study.listing.onDisk()) outputs.push_back({"data listing file", &study.listing, &study});
+  struct Owner {
+    std::size_t study;
+    const char* role;  // nullptr for a data file
+  };
+  std::unordered_map<std::string, Owner> owners;
+  for (std::size_t i = 0; i < studies.size(); ++i) {
+    owners.try_emplace(diskFileKey(studies[i].data.opened), Owner{i, nullptr});
   }
-  for (const DiskOutput& output : outputs) {
-    const std::string what = std::string(output.role) + " \"" + output.name->opened + "\" of " +
-                             output.study->data.opened;
-    for (const FileChoice& other : studies) {
-      if (&other != output.study && sameDiskFile(output.name->opened, other.data.opened)) {
+  for (std::size_t i = 0; i < studies.size(); ++i) {
+    const FileChoice& study = studies[i];
+    for (const auto& [role, name] :
+         {std::pair<const char*, const FileName*>{"results file", &study.results},
+          {"data listing file", &study.listing}}) {
+      if (!name->onDisk()) continue;
+      const auto [owner, added] = owners.try_emplace(diskFileKey(name->opened), Owner{i, role});
+      // Within one study the run's own checks speak.
+      if (added || owner->second.study == i) continue;
+      const std::string what =
+          std::string(role) + " \"" + name->opened + "\" of " + study.data.opened;
+      const FileChoice& other = studies[owner->second.study];
+      if (owner->second.role == nullptr) {
         err << "korvant: " << what << " is the data file " << other.data.opened
             << "; nothing was run\n";
-        return false;
+      } else {
+        err << "korvant: " << what << " is also the " << owner->second.role << " of "
+            << other.data.opened << "; nothing was run\n";
       }
-    }
-    for (const DiskOutput& other : outputs) {
-      if (&other == &output) break;
-      if (other.study != output.study && sameDiskFile(output.name->opened, other.name->opened)) {
-        err << "korvant: " << what << " is also the " << other.role << " of "
-            << other.study->data.opened << "; nothing was run\n";
-        return false;
-      }
+      return false;
     }
   }
   return true;

@@ -31,12 +31,17 @@ fs::path createdPath(const fs::path& name) {
 }  // namespace
 
 bool sameDiskFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  const bool aExists = fs::exists(a, error);
-  const bool bExists = fs::exists(b, error);
-  if (aExists && bExists) return fs::equivalent(a, b, error);
-  if (aExists || bExists) return false;
-  return createdPath(a) == createdPath(b);
+  return diskFileKey(a) == diskFileKey(b);
+}
+
+// An existing file is its device and inode; a name of a file still to be
+// created, the path where it would be created.
+std::string diskFileKey(const std::string& name) {
+  struct stat file {};
+  if (::stat(name.c_str(), &file) == 0) {
+    return "file " + std::to_string(file.st_dev) + " " + std::to_string(file.st_ino);
+  }
+  return "path " + createdPath(name).string();
 }
 
 bool isRegularFileOn(const std::string& name, int fd) {

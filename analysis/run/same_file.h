@@ -11,6 +11,10 @@ namespace korvant {
 
 bool sameDiskFile(const std::string& a, const std::string& b);
 
+// A text that two names share exactly when they designate one disk file, so
+// that many names are compared through a map rather than each with each.
+std::string diskFileKey(const std::string& name);
+
 // Whether `name` designates the regular file open on the descriptor `fd`
 // (the file that the console output goes to, when it is redirected to one).
 bool isRegularFileOn(const std::string& name, int fd);
