@@ -84,42 +84,15 @@ bool exactTie(float value, int kept) {
   return true;
 }
 
-// The calculator's number text from the snprintf digits.
+// The calculator's number text from the snprintf digits, put together as
+// the calculator does.
 std::string snprintfNumberText(float value) {
   if (value == 0.0f) return " 0 ";
   const SnprintfDigits d = snprintfDigits(value);
   int m = 7;
   while (m > 1 && d.digits[m - 1] == '0') --m;
-  const int e = d.exponent - (m - 1);  // exponent of the last digit
-  const int point = e + m;
-  std::string text(1, d.negative ? '-' : ' ');
-  if (std::abs(e) <= 7 && point <= 7) {
-    if (e >= 0) {
-      text.append(d.digits, static_cast<std::size_t>(m));
-      text.append(static_cast<std::size_t>(e), '0');
-    } else if (point <= 0) {
-      text += '.';
-      text.append(static_cast<std::size_t>(-point), '0');
-      text.append(d.digits, static_cast<std::size_t>(m));
-    } else {
-      text.append(d.digits, static_cast<std::size_t>(point));
-      text += '.';
-      text.append(d.digits + point, static_cast<std::size_t>(m - point));
-    }
-  } else {
-    text += d.digits[0];
-    if (m > 1) {
-      text += '.';
-      text.append(d.digits + 1, static_cast<std::size_t>(m - 1));
-    }
-    const int shown = point - 1;
-    text += shown < 0 ? "E-" : "E+";
-    const int a = std::abs(shown);
-    text += static_cast<char>('0' + a / 10);
-    text += static_cast<char>('0' + a % 10);
-  }
-  text += ' ';
-  return text;
+  return dalmeno::numberTextOfDigits(
+      d.negative, std::string_view(d.digits, static_cast<std::size_t>(m)), d.exponent - (m - 1));
 }
 
 using FieldWriter = char* (*)(char*, float, int, int);

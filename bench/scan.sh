@@ -5,10 +5,14 @@
 #     alone) and the Fortran scan peer doing the same scan, all in the same
 #     rounds; the same run on 2 processors (taskset) against the peer;
 #   - peak memory at 1,000,000 and 10,000,000 points;
-#   - start-up: a data file holding only a heading record, mean of 100 runs.
-# Usage: scan.sh KORVANT MEASURE WORKDIR
+#   - start-up: a data file holding only a heading record, mean of 100 runs;
+#   - korvant-plot on the results of the 1,000,000- and 10,000,000-point
+#     scans: wall time and peak memory from /usr/bin/time -v, picture size.
+# Usage: scan.sh KORVANT MEASURE WORKDIR [KORVANT_PLOT]
 #   KORVANT  the korvant program; MEASURE  bench/measure.cc built;
-#   WORKDIR  a folder for the studies and their outputs (emptied first).
+#   WORKDIR  a folder for the studies and their outputs (emptied first);
+#   KORVANT_PLOT  the korvant-plot program (its figures are left out without
+#   it, or without /usr/bin/time).
 # korvant uses KORVANT_THREADS threads when it is set, else one per processor.
 # The peer is bench/fs_scan.f90, built here with gfortran -O2. Without
 # gfortran the comparison is skipped, without taskset the 2-processor run,
@@ -18,6 +22,8 @@ set -eu
 korvant=$(realpath "${1:?usage: scan.sh KORVANT MEASURE WORKDIR}")
 measure=$(realpath "${2:?usage: scan.sh KORVANT MEASURE WORKDIR}")
 work=${3:?usage: scan.sh KORVANT MEASURE WORKDIR}
+plot=""
+if [ -n "${4:-}" ]; then plot=$(realpath "$4"); fi
 here=$(cd "$(dirname "$0")" && pwd)
 
 rm -rf "$work"
@@ -120,13 +126,45 @@ fi
 n_time=$(cut -d' ' -f1 nul.times | median)
 printf '1,000,000 points, results to NUL (computed and formatted, not stored): %.3f s\n' "$n_time"
 echo "  peak memory: $k_peak kB  $(verdict "$k_peak" "<" "$memory_kb") (8 MB + 1 MB per thread)"
-rm -f scan1m.res scan1m.lst copy.res peer.out
+rm -f scan1m.lst copy.res peer.out
+run_korvant scan1m scan1m.res > /dev/null
 
 "$here/largest_study.sh" 10000000 > scan10m.dat
 set -- $(run_korvant scan10m scan10m.res)
 printf '10,000,000 points, results on disk: %.3f s, peak memory %s kB  %s\n' \
   "$1" "$2" "$(verdict "$2" "<" "$memory_kb")"
-rm -f scan10m.res scan10m.lst
+rm -f scan10m.lst
+
+# korvant-plot RESULTS under /usr/bin/time -v: prints "SECONDS PEAK_KB".
+run_plot() {
+  /usr/bin/time -v -o plot.time "$plot" "$1" -o "$2" > /dev/null
+  awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, t, ":"); s = 0
+                                          for (i = 1; i <= n; ++i) s = s * 60 + t[i]; e = s }
+             /Maximum resident set size/ { m = $2 }
+             END { printf "%.3f %d\n", e, m }' plot.time
+}
+if [ -z "$plot" ]; then
+  echo "korvant-plot not given: its figures are skipped"
+elif [ ! -x /usr/bin/time ]; then
+  echo "/usr/bin/time not found: the korvant-plot figures are skipped"
+else
+  echo "== korvant-plot on the results of the largest study"
+  for points in 1m 10m; do
+    label=$([ "$points" = 1m ] && echo 1,000,000 || echo 10,000,000)
+    set -- $(run_plot scan$points.res scan$points.svg)
+    eval "plot_time_$points=$1"
+    eval "plot_bytes_$points=$(wc -c < scan$points.res)"
+    svg_bytes=$(wc -c < scan$points.svg)
+    printf '%s points (%s bytes of results): %.3f s, peak memory %s kB  %s; picture %s bytes  %s\n' \
+      "$label" "$(wc -c < scan$points.res)" "$1" "$2" "$(verdict "$2" "<" 32768)" \
+      "$svg_bytes" "$(verdict "$svg_bytes" "<" 1000000)"
+  done
+  # Linear time: the time per byte of the larger file over that of the smaller.
+  r=$(awk -v a="$plot_time_10m" -v b="$plot_bytes_10m" -v c="$plot_time_1m" -v d="$plot_bytes_1m" \
+    'BEGIN { printf "%.2f", (a / b) / (c / d) }')
+  echo "  time per byte, 10,000,000 points over 1,000,000: $r  $(verdict "$r" "<" 1.5)"
+fi
+rm -f scan1m.res scan10m.res scan1m.svg scan10m.svg
 
 echo "== Start-up: a data file holding only a heading record"
 head -n 1 scan1m.dat > heading.dat

@@ -1,5 +1,8 @@
 #include "dimensioning/dalmeno.h"
 
+#include <cerrno>
+#include <cstring>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -75,7 +78,18 @@ int runDalmeno(std::istream& in, std::ostream& out, const DalmenoOptions& option
     screen.text(fault.name, Sep::LineEnd);
     status = 1;
   }
-  out.flush();
+  // A write that failed earlier is tried once more, for its reason.
+  const bool failed = !out;
+  out.clear();
+  errno = 0;
+  if (!out.flush() || failed) {
+    const int reason = errno;
+    std::ostream& errors = options.errors ? *options.errors : std::cerr;
+    errors << "dalmeno: cannot write to the console";
+    if (reason != 0) errors << ": " << std::strerror(reason);
+    errors << "\n";
+    return 1;
+  }
   return status;
 }
 

@@ -21,11 +21,14 @@ struct DalmenoOptions {
   bool clearScreen = false;
   SheetStore* sheetStore = nullptr;  // none: the file system
   Printer* printer = nullptr;        // none: printerDevices
+  std::ostream* errors = nullptr;    // where a failed console write is told; none: std::cerr
 };
 
 // Runs the calculations until the user wants no other. Returns the exit
 // status: 0 at the normal end and at the end of the console input, 1 after an
-// arithmetic, sheet file or printer fault, whose name is the last line.
+// arithmetic, sheet file or printer fault, whose name is the last line, and
+// 1 when the console text could not be written (a full disk, a closed
+// output), which a line on `errors` says.
 int runDalmeno(std::istream& in, std::ostream& out, const DalmenoOptions& options = {});
 
 }  // namespace dalmeno

@@ -39,12 +39,8 @@ void significantDigits(double magnitude, std::string& digits, int& exponent) {
 
 }  // namespace
 
-std::string numberText(float value) {
-  if (value == 0.0f) return " 0 ";
-  std::string text(1, value < 0 ? '-' : ' ');
-  std::string d;
-  int e = 0;
-  significantDigits(std::fabs(static_cast<double>(value)), d, e);
+std::string numberTextOfDigits(bool negative, std::string_view d, int e) {
+  std::string text(1, negative ? '-' : ' ');
   const int m = static_cast<int>(d.size());
   const int point = e + m;  // digits before the decimal point
   if (std::abs(e) <= 7 && point <= 7) {
@@ -56,15 +52,15 @@ std::string numberText(float value) {
       text.append(static_cast<std::size_t>(-point), '0');
       text += d;
     } else {
-      text.append(d, 0, static_cast<std::size_t>(point));
+      text += d.substr(0, static_cast<std::size_t>(point));
       text += '.';
-      text.append(d, static_cast<std::size_t>(point));
+      text += d.substr(static_cast<std::size_t>(point));
     }
   } else {
     text += d[0];
     if (m > 1) {
       text += '.';
-      text.append(d, 1);
+      text += d.substr(1);
     }
     const int shown = point - 1;
     text += shown < 0 ? "E-" : "E+";
@@ -74,6 +70,14 @@ std::string numberText(float value) {
   }
   text += ' ';
   return text;
+}
+
+std::string numberText(float value) {
+  if (value == 0.0f) return " 0 ";
+  std::string d;
+  int e = 0;
+  significantDigits(std::fabs(static_cast<double>(value)), d, e);
+  return numberTextOfDigits(value < 0, d, e);
 }
 
 }  // namespace dalmeno

@@ -1,5 +1,7 @@
 #include "dimensioning/platform.h"
 
+#include <cerrno>
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -19,12 +21,20 @@ std::vector<std::string> printerDevices() { return {"PRN"}; }
 
 int openPort(const std::string& device) { return ::_open(device.c_str(), _O_WRONLY | _O_BINARY); }
 
-long writePort(int port, const char* data, std::size_t size) {
+long writeSome(int port, const char* data, std::size_t size) {
   constexpr std::size_t kMostAtOnce = 1 << 30;
   return ::_write(port, data, static_cast<unsigned>(size < kMostAtOnce ? size : kMostAtOnce));
 }
 
 void closePort(int port) { ::_close(port); }
+
+int consoleOutputFd() { return ::_fileno(stdout); }
+
+bool consoleOutputOpen() {
+  if (::_get_osfhandle(consoleOutputFd()) != -1) return true;
+  errno = EBADF;
+  return false;
+}
 
 void writeConsoleBytesAsGiven() { ::_setmode(::_fileno(stdout), _O_BINARY); }
 
@@ -47,9 +57,13 @@ int openPort(const std::string& device) {
   return ::open(device.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
 }
 
-long writePort(int port, const char* data, std::size_t size) { return ::write(port, data, size); }
+long writeSome(int port, const char* data, std::size_t size) { return ::write(port, data, size); }
 
 void closePort(int port) { ::close(port); }
+
+int consoleOutputFd() { return STDOUT_FILENO; }
+
+bool consoleOutputOpen() { return ::fcntl(STDOUT_FILENO, F_GETFD) != -1; }
 
 void writeConsoleBytesAsGiven() {}
 

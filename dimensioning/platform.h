@@ -16,9 +16,15 @@ std::vector<std::string> printerDevices();
 // Opens an existing device for writing; never creates a file. Returns -1 with
 // errno set when it cannot.
 int openPort(const std::string& device);
-// Writes some of the bytes: returns how many, or -1 with errno set.
-long writePort(int port, const char* data, std::size_t size);
+// Writes some of the bytes to a port or the console: returns how many, or -1
+// with errno set.
+long writeSome(int port, const char* data, std::size_t size);
 void closePort(int port);
+
+// The descriptor of the standard output, which carries the dialogue.
+int consoleOutputFd();
+// Whether it is open; false with errno set when it is closed.
+bool consoleOutputOpen();
 
 // Standard output passes its bytes as written, so that the console text of a
 // run is the same on both systems (Windows would write "\n" as CR LF).

@@ -22,7 +22,7 @@ void DevicePrinter::printLine(std::string_view line) {
   // is fed.
   std::size_t sent = 0;
   while (sent < text.size()) {
-    const long n = platform::writePort(port_, text.data() + sent, text.size() - sent);
+    const long n = platform::writeSome(port_, text.data() + sent, text.size() - sent);
     if (n > 0) {
       sent += static_cast<std::size_t>(n);
       continue;

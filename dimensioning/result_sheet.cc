@@ -124,11 +124,12 @@ void sheetStep(Dialogue& d, TextSettings& texts, const WorkingValues& w, const R
   screen.text(texts.reference, Sep::LineEnd);
   askNewText(d, texts.reference);
 
-  places.store.write(texts.sheetName,
-                     sheetText(texts, w, r, places.date.empty() ? todaysDate() : places.date));
-  showSheetFile(d, places.store, texts.sheetName);
+  const std::string sheet =
+      sheetText(texts, w, r, places.date.empty() ? todaysDate() : places.date);
+  places.store.write(texts.sheetName, sheet);
+  showSheetFile(d, places.store, texts.sheetName, sheet);
   if (askYesNo(d, "confirma imprimir s/n   "))
-    printSheetFile(screen, places.store, places.printer, texts.sheetName);
+    printSheetFile(screen, places.store, places.printer, texts.sheetName, sheet);
 }
 
 }  // namespace dalmeno

@@ -17,8 +17,12 @@ namespace dalmeno {
 std::vector<std::string> fileLines(std::string_view content);
 
 // The file on the console, with a pause after every 20 lines and at the end.
-void showSheetFile(Dialogue& d, SheetStore& store, const std::string& name);
+// No more than the lines and bytes of `written`, the sheet written there, are
+// read back.
+void showSheetFile(Dialogue& d, SheetStore& store, const std::string& name,
+                   std::string_view written);
 
-void printSheetFile(Console& screen, SheetStore& store, Printer& printer, const std::string& name);
+void printSheetFile(Console& screen, SheetStore& store, Printer& printer, const std::string& name,
+                    std::string_view written);
 
 }  // namespace dalmeno

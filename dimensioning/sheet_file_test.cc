@@ -38,7 +38,7 @@ TEST_F(DalmenoSheetFile, ShowingPausesAfterEvery20LinesAndAtTheEnd) {
     store.files["hoja"] = file;
     answers(std::string(c.pauseAfter.size(), '\n'));
     out.str("");
-    showSheetFile(d, store, "hoja");
+    showSheetFile(d, store, "hoja", file);
     EXPECT_EQ(out.str(), expected) << c.lines;
     EXPECT_EQ(in.peek(), EOF) << c.lines;  // each pause took one line
   }
@@ -46,7 +46,7 @@ TEST_F(DalmenoSheetFile, ShowingPausesAfterEvery20LinesAndAtTheEnd) {
 
 TEST_F(DalmenoSheetFile, PrintingSendsTheFileLineByLine) {
   store.files["xx"] = "a\r\n\r\n  b \r\n";
-  printSheetFile(screen, store, printer, "xx");
+  printSheetFile(screen, store, printer, "xx", store.files["xx"]);
   EXPECT_EQ(out.str(), "IMPRIMO el file :xx\n");
   EXPECT_EQ(printer.paper, "a\r\n\r\n  b \r\n");
 }

@@ -1,5 +1,6 @@
 #include "dimensioning/sheet_store.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -65,26 +66,44 @@ void FileSheetStore::write(const std::string& name, std::string_view content) {
   if (std::fclose(file) != 0 || !written) fail(written ? errno : error);
 }
 
-std::string FileSheetStore::read(const std::string& name) {
+std::string_view firstLines(std::string_view content, std::size_t maxLines, std::size_t maxBytes) {
+  content = content.substr(0, maxBytes);
+  std::size_t end = 0;
+  for (std::size_t lines = 0; lines < maxLines; ++lines) {
+    const std::size_t lineEnd = content.find('\n', end);
+    if (lineEnd == std::string_view::npos) return content;
+    end = lineEnd + 1;
+  }
+  return content.substr(0, end);
+}
+
+std::string FileSheetStore::read(const std::string& name, std::size_t maxLines,
+                                 std::size_t maxBytes) {
   checkName(name);
   errno = 0;
   std::FILE* file = std::fopen(name.c_str(), "rb");
   if (!file) fail(errno);
   std::string content;
   char buffer[4096];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, got);
+  std::size_t got, lines = 0;
+  while (lines < maxLines && content.size() < maxBytes &&
+         (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    lines += std::count(buffer, buffer + got, '\n');
+    content.append(buffer, got);
+  }
   const bool failed = std::ferror(file) != 0;
   const int error = errno;
   std::fclose(file);
   if (failed) fail(error);
+  content.resize(firstLines(content, maxLines, maxBytes).size());
   return content;
 }
 
-std::string MemorySheetStore::read(const std::string& name) {
+std::string MemorySheetStore::read(const std::string& name, std::size_t maxLines,
+                                   std::size_t maxBytes) {
   const auto it = files.find(name);
   if (it == files.end()) throw Fault("Path not found");
-  return it->second;
+  return std::string(firstLines(it->second, maxLines, maxBytes));
 }
 
 }  // namespace dalmeno

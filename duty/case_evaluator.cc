@@ -37,14 +37,21 @@ std::string CaseEvaluator::caseFile(const CaseSpec& spec) const {
 }
 
 CaseOutcome CaseEvaluator::evaluate(const CaseSpec& spec) const {
+  CaseOutcome out;
+  evaluate(spec, out);
+  return out;
+}
+
+void CaseEvaluator::evaluate(const CaseSpec& spec, CaseOutcome& out) const {
   const StudyRecords r = caseRecords(nominal_, records_, ratings_, spec);
   const Study study =
       completeStudy(r, caseFileName(spec.number), caseBranchNumbers(nominal_, spec));
   const auto buses = harmonicBuses(study);
   const FilterDuty duty = filterDuty(study, ratings_, buses);
-  CaseOutcome out;
   out.number = spec.number;
   out.over = duty.over;
+  out.dutyRows.clear();
+  out.caseRow.clear();
   appendDutyRows(out.dutyRows, std::to_string(spec.number), duty);
 
   std::string& row = out.caseRow;
@@ -97,7 +104,6 @@ CaseOutcome CaseEvaluator::evaluate(const CaseSpec& spec) const {
     row += ",,,";
   }
   row += duty.over ? ",OVER\n" : ",OK\n";
-  return out;
 }
 
 }  // namespace duty

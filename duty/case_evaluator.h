@@ -27,6 +27,8 @@ class CaseEvaluator {
   std::string casesHeader() const;
 
   CaseOutcome evaluate(const CaseSpec& spec) const;
+  // The same into `out`, whose strings keep their capacity.
+  void evaluate(const CaseSpec& spec, CaseOutcome& out) const;
 
   // The case's data file, as korvant reads it.
   std::string caseFile(const CaseSpec& spec) const;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <exception>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -17,34 +18,86 @@
 namespace duty {
 namespace {
 
-// Runs work(i) for i in [0, n) on `threads` threads; the first failure is
-// thrown again once every thread has ended.
-template <typename Work>
-void parallelFor(std::size_t n, int threads, Work work) {
-  if (threads <= 1 || n < 2) {
-    for (std::size_t i = 0; i < n; ++i) work(i);
-    return;
-  }
-  std::atomic<std::size_t> next{0};
-  std::exception_ptr failure;
-  std::atomic<bool> failed{false};
-  {
+// Cases evaluated on a pool of threads and handed to the caller's thread in
+// case order. A worker takes the next case under a lock (the sequence draws
+// its samples in order), evaluates it into a slot of a ring, and marks the
+// slot ready; the caller writes the slots in turn. Workers stay at most a
+// ring's length ahead, so memory stays flat; each slot's strings keep their
+// capacity from case to case.
+class OrderedCases {
+ public:
+  OrderedCases(int threads, std::int64_t cases) : threads_(threads), cases_(cases) {}
+
+  template <typename Next, typename Evaluate, typename Write>
+  void run(Next next, Evaluate evaluate, Write write) {
+    std::vector<Slot> ring(kRing);
     std::vector<std::jthread> pool;
-    const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(threads), n);
-    for (std::size_t t = 0; t < count; ++t) {
-      pool.emplace_back([&] {
-        for (std::size_t i; !failed && (i = next++) < n;) {
-          try {
-            work(i);
-          } catch (...) {
-            if (!failed.exchange(true)) failure = std::current_exception();
-          }
+    for (int t = 0; t < threads_; ++t) {
+      pool.emplace_back([&] { work(ring, next, evaluate); });
+    }
+    for (std::int64_t i = 0; i < cases_ && !failed_; ++i) {
+      Slot& slot = ring[i % kRing];
+      slot.ready.wait(0);
+      if (failed_) break;
+      write(slot.outcome, slot.figures);
+      slot.ready.store(0);
+      written_.store(i + 1);
+      written_.notify_all();
+    }
+    stop_ = true;
+    written_.store(cases_ + kRing);
+    written_.notify_all();
+    pool.clear();
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+ private:
+  static constexpr std::int64_t kRing = 1024;
+  struct Slot {
+    CaseSpec spec;
+    CaseOutcome outcome;
+    CaseFigures figures;
+    std::atomic<int> ready{0};
+  };
+
+  template <typename Next, typename Evaluate>
+  void work(std::vector<Slot>& ring, Next& next, Evaluate& evaluate) {
+    while (!stop_) {
+      std::int64_t i;
+      Slot* slot;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stop_ || taken_ >= cases_) return;
+        i = taken_;
+        // Stay within a ring of the writer.
+        for (std::int64_t w = written_.load(); i >= w + kRing; w = written_.load()) {
+          if (stop_) return;
+          written_.wait(w);
         }
-      });
+        slot = &ring[i % kRing];
+        if (!next(slot->spec)) return;
+        ++taken_;
+      }
+      try {
+        evaluate(slot->spec, slot->outcome, slot->figures);
+      } catch (...) {
+        std::lock_guard<std::mutex> lock(failureMutex_);
+        if (!failure_) failure_ = std::current_exception();
+        failed_ = true;
+      }
+      slot->ready.store(1);
+      slot->ready.notify_all();
     }
   }
-  if (failure) std::rethrow_exception(failure);
-}
+
+  int threads_;
+  std::int64_t cases_;
+  std::mutex mutex_, failureMutex_;
+  std::int64_t taken_ = 0;
+  std::atomic<std::int64_t> written_{0};
+  std::atomic<bool> stop_{false}, failed_{false};
+  std::exception_ptr failure_;
+};
 
 std::string withoutSuffix(const std::string& path) {
   for (const char* suffix : {".duty.csv", ".csv"}) {
@@ -116,35 +169,46 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
     Output duty(files.duty), cases(files.cases);
     duty.write(kDutyCsvHeader);
     cases.write(evaluator.casesHeader());
-    const std::size_t batch = std::max(64, 32 * options.threads);
-    std::vector<CaseSpec> specs;
-    std::vector<CaseOutcome> outcomes;
-    CaseSpec spec;
-    bool more = true;
-    while (more) {
-      specs.clear();
-      while (specs.size() < batch && (more = sequence.next(spec))) {
-        if (spec.number % options.shards == options.shard) specs.push_back(spec);
+    const std::int64_t shardCases =
+        total / options.shards + (options.shard < total % options.shards ? 1 : 0);
+    auto writeCaseFile = [&](const CaseSpec& spec) {
+      if (files.casesDir.empty()) return;
+      Output file((std::filesystem::path(files.casesDir) / caseFileName(spec.number)).string());
+      file.write(evaluator.caseFile(spec));
+      file.close();
+    };
+    auto nextSpec = [&](CaseSpec& spec) {
+      while (sequence.next(spec)) {
+        if (spec.number % options.shards == options.shard) return true;
       }
-      outcomes.assign(specs.size(), CaseOutcome{});
-      parallelFor(specs.size(), options.threads, [&](std::size_t i) {
-        outcomes[i] = evaluator.evaluate(specs[i]);
-        if (files.casesDir.empty()) return;
-        const std::string path =
-            (std::filesystem::path(files.casesDir) / caseFileName(specs[i].number)).string();
-        Output file(path);
-        file.write(evaluator.caseFile(specs[i]));
-        file.close();
-      });
-      std::string dutyText, casesText;
-      for (const CaseOutcome& o : outcomes) {
-        dutyText += o.dutyRows;
-        casesText += o.caseRow;
-        std::string error;
-        summary.addCase(o.dutyRows, o.caseRow, error);
+      return false;
+    };
+    auto write = [&](const CaseOutcome& o, const CaseFigures& f) {
+      duty.write(o.dutyRows);
+      cases.write(o.caseRow);
+      summary.add(f);
+    };
+    if (options.threads <= 1) {
+      CaseSpec spec;
+      CaseOutcome outcome;
+      CaseFigures figures;
+      std::string error;
+      while (nextSpec(spec)) {
+        evaluator.evaluate(spec, outcome);
+        summary.readCase(outcome.dutyRows, outcome.caseRow, figures, error);
+        writeCaseFile(spec);
+        write(outcome, figures);
       }
-      duty.write(dutyText);
-      cases.write(casesText);
+    } else {
+      OrderedCases pool(options.threads, shardCases);
+      pool.run([&](CaseSpec& spec) { return nextSpec(spec); },
+               [&](const CaseSpec& spec, CaseOutcome& o, CaseFigures& f) {
+                 evaluator.evaluate(spec, o);
+                 std::string error;
+                 summary.readCase(o.dutyRows, o.caseRow, f, error);
+                 writeCaseFile(spec);
+               },
+               write);
     }
     duty.close();
     cases.close();

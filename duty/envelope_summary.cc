@@ -1,5 +1,6 @@
 #include "duty/envelope_summary.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "duty/branch_duty.h"
@@ -16,7 +17,7 @@ bool readNumber(std::string_view text, double& value) {
   return result.ec == std::errc() && result.ptr == end;
 }
 
-bool readCase(std::string_view text, std::int64_t& value) {
+bool readCaseNumber(std::string_view text, std::int64_t& value) {
   const auto end = text.data() + text.size();
   const auto result = std::from_chars(text.data(), end, value);
   return result.ec == std::errc() && result.ptr == end;
@@ -118,93 +119,126 @@ EnvelopeSummary::EnvelopeSummary(std::string_view casesHeader) {
   totalLosses_.unit = "kW";
 }
 
-bool EnvelopeSummary::addDutyRow(const std::vector<std::string_view>& f, std::int64_t number,
-                                 std::string& error) {
+bool EnvelopeSummary::readDutyRow(const std::vector<std::string_view>& f, CaseFigures& figures,
+                                  std::string& error) {
   if (f.size() != 9) {
     error = "a duty row without its 9 fields";
     return false;
   }
-  double value = 0;
-  if (!readNumber(f[3], value)) {
+  CaseFigures::Row row;
+  if (!readNumber(f[3], row.value)) {
     error = "a duty value that is not a number: " + std::string(f[3]);
     return false;
   }
-  if (f[1] == "all") {
-    totalLosses_.add(value, number);
-    return true;
-  }
-  int branch = 0;
-  const int check = checkIndex(f[2]);
-  const auto b = std::from_chars(f[1].data(), f[1].data() + f[1].size(), branch);
-  if (check < 0 || b.ec != std::errc()) {
-    error = "a duty row of an unknown branch or check";
+  row.check = checkIndex(f[2]);
+  if (row.check < 0) {
+    error = "a duty row of an unknown check";
     return false;
   }
-  Extreme& e = branchChecks_[branch][check];
-  if (f[6].empty()) {
-    e.unit = std::string(f[4]);
-    e.add(value, number);
-    return true;
+  if (f[1] != "all") {
+    const auto b = std::from_chars(f[1].data(), f[1].data() + f[1].size(), row.branch);
+    if (b.ec != std::errc() || row.branch < 1) {
+      error = "a duty row of an unknown branch";
+      return false;
+    }
   }
-  double percent = 0, limit = 0;
-  if (!readNumber(f[6], percent) || !readNumber(f[7], limit)) {
-    error = "a percent or limit that is not a number";
-    return false;
+  if (!f[6].empty()) {
+    row.rated = true;
+    if (!readNumber(f[6], row.value) || !readNumber(f[7], row.limit)) {
+      error = "a percent or limit that is not a number";
+      return false;
+    }
+    row.over = f[8] == "OVER";
   }
-  e.unit = "%";
-  e.hasLimit = true;
-  e.limit = limit;
-  e.over = e.over || f[8] == "OVER";
-  e.add(percent, number);
+  figures.rows.push_back(row);
   return true;
 }
 
-bool EnvelopeSummary::addCase(std::string_view dutyRows, std::string_view caseRow,
-                              std::string& error) {
+bool EnvelopeSummary::readCase(std::string_view dutyRows, std::string_view caseRow,
+                               CaseFigures& figures, std::string& error) const {
   if (!caseRow.empty() && caseRow.back() == '\n') caseRow.remove_suffix(1);
   const std::vector<std::string_view> c = splitCsv(caseRow);
-  std::int64_t number = 0;
-  if (c.size() != header_.size() || !readCase(c[0], number)) {
+  figures.rows.clear();
+  figures.tuning.clear();
+  figures.hasResonance = figures.hasWorst = false;
+  if (c.size() != header_.size() || !readCaseNumber(c[0], figures.number)) {
     error = "a cases row that does not match the header";
     return false;
   }
   bool ok = true;
   forEachLine(dutyRows, [&](std::string_view line) {
-    if (ok && !line.empty()) ok = addDutyRow(splitCsv(line), number, error);
+    if (ok && !line.empty()) ok = readDutyRow(splitCsv(line), figures, error);
   });
   if (!ok) return false;
-  ++cases_;
-  ++kinds_[std::string(c[1])];
+  figures.kind = std::string(c[1]);
   for (std::size_t i = 0; i < c.size(); ++i) {
     const std::string& name = header_[i];
     double value = 0;
     if (c[i].empty() || !readNumber(c[i], value)) continue;
     if (name.rfind("tuning_order_", 0) == 0) {
-      tuning_[std::stoi(name.substr(13))].add(value, number);
+      figures.tuning.emplace_back(std::stoi(name.substr(13)), value);
     } else if (name == "resonance_order") {
-      resonanceOrder_.add(value, number);
+      figures.hasResonance = true;
+      figures.resonanceOrder = value;
     } else if (name == "resonance_z_ohm") {
-      resonanceZ_.add(value, number);
+      figures.resonanceZ = value;
     } else if (name == "thdv_percent") {
-      thdv_.add(value, number);
+      figures.thdv = value;
     } else if (name == "thdv_limit_percent") {
-      thdv_.hasLimit = true;
-      thdv_.limit = value;
+      figures.thdvLimit = value;
     } else if (name == "largest_du_percent") {
-      largestDu_.add(value, number);
+      figures.largestDu = value;
     } else if (name == "du_limit_percent") {
-      largestDu_.hasLimit = true;
-      largestDu_.limit = value;
-    } else if (name == "worst_percent") {
-      const bool higher = !worst_.seen || value > worst_.highest;
-      worst_.add(value, number);
-      if (higher) worstWhat_ = "branch " + std::string(c[i + 1]) + " " + std::string(c[i + 2]);
+      figures.duLimit = value;
+    } else if (name == "worst_percent" && i + 2 < c.size()) {
+      figures.hasWorst = true;
+      figures.worst = value;
+      figures.worstWhat = "branch " + std::string(c[i + 1]) + " " + std::string(c[i + 2]);
+      std::replace(figures.worstWhat.begin(), figures.worstWhat.end(), '_', ' ');
     }
   }
-  thdv_.over = thdv_.over || (thdv_.seen && thdv_.highest > thdv_.limit);
-  largestDu_.over = largestDu_.over || (largestDu_.seen && largestDu_.highest > largestDu_.limit);
-  if (c.back() == "OVER") ++casesOver_;
+  figures.over = c.back() == "OVER";
   return true;
+}
+
+void EnvelopeSummary::add(const CaseFigures& f) {
+  const std::int64_t number = f.number;
+  for (const CaseFigures::Row& row : f.rows) {
+    if (row.branch == 0) {
+      totalLosses_.add(row.value, number);
+      continue;
+    }
+    Extreme& e = branchChecks_[row.branch][row.check];
+    if (row.rated) {
+      e.unit = "%";
+      e.hasLimit = true;
+      e.limit = row.limit;
+      e.over = e.over || row.over;
+    } else {
+      e.unit = checkUnit(static_cast<Check>(row.check));
+    }
+    e.add(row.value, number);
+  }
+  ++cases_;
+  ++kinds_[f.kind];
+  for (const auto& [branch, N] : f.tuning) tuning_[branch].add(N, number);
+  if (f.hasResonance) {
+    resonanceOrder_.add(f.resonanceOrder, number);
+    resonanceZ_.add(f.resonanceZ, number);
+  }
+  thdv_.add(f.thdv, number);
+  thdv_.hasLimit = true;
+  thdv_.limit = f.thdvLimit;
+  thdv_.over = thdv_.over || f.thdv > f.thdvLimit;
+  largestDu_.add(f.largestDu, number);
+  largestDu_.hasLimit = true;
+  largestDu_.limit = f.duLimit;
+  largestDu_.over = largestDu_.over || f.largestDu > f.duLimit;
+  if (f.hasWorst) {
+    if (!worst_.seen || f.worst > worst_.highest) worstWhat_ = f.worstWhat;
+    worst_.add(f.worst, number);
+  }
+  if (f.over) ++casesOver_;
 }
 
 void EnvelopeSummary::appendCsv(std::string& out) const {

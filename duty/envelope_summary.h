@@ -28,14 +28,49 @@ struct Extreme {
   void add(double value, std::int64_t number);
 };
 
+// What one case adds to the envelope, read from its rows.
+struct CaseFigures {
+  struct Row {
+    int branch = 0;  // 0: the row of every branch
+    int check = 0;
+    double value = 0;  // the percent of a rated check
+    bool rated = false;
+    double limit = 0;
+    bool over = false;
+  };
+  std::int64_t number = 0;
+  std::string kind;
+  std::vector<Row> rows;
+  std::vector<std::pair<int, double>> tuning;  // branch, N
+  bool hasResonance = false;
+  double resonanceOrder = 0, resonanceZ = 0;
+  double thdv = 0, thdvLimit = 0, largestDu = 0, duLimit = 0;
+  bool hasWorst = false;
+  double worst = 0;
+  std::string worstWhat;
+  bool over = false;
+};
+
 class EnvelopeSummary {
  public:
   // `casesHeader` is the header line of the cases table.
   explicit EnvelopeSummary(std::string_view casesHeader);
 
   // One case's rows of the duty table and its line of the cases table.
-  // Returns false with `error` set for a row that does not read.
-  bool addCase(std::string_view dutyRows, std::string_view caseRow, std::string& error);
+  // Returns false with `error` set for a row that does not read. Safe to
+  // call from several threads at once.
+  bool readCase(std::string_view dutyRows, std::string_view caseRow, CaseFigures& figures,
+                std::string& error) const;
+
+  // Cases are added in case order: a tie keeps the first case.
+  void add(const CaseFigures& figures);
+
+  bool addCase(std::string_view dutyRows, std::string_view caseRow, std::string& error) {
+    CaseFigures figures;
+    if (!readCase(dutyRows, caseRow, figures, error)) return false;
+    add(figures);
+    return true;
+  }
 
   void appendCsv(std::string& out) const;
   void print(std::ostream& out) const;
@@ -48,7 +83,8 @@ class EnvelopeSummary {
   struct Column {
     int index = -1;
   };
-  bool addDutyRow(const std::vector<std::string_view>& f, std::int64_t number, std::string& error);
+  static bool readDutyRow(const std::vector<std::string_view>& f, CaseFigures& figures,
+                          std::string& error);
 
   std::vector<std::string> header_;
   std::map<int, std::map<int, Extreme>> branchChecks_;  // branch, check index

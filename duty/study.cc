@@ -42,7 +42,7 @@ StudyRecords readStudy(LineSource& data) {
   study.heading = h.TITLE1 + h.REF1 + h.TITLE2 + h.REF2;
   expectRecord(data, "note lines");
   NoteCollector notes(study.notes);
-  int noteLineCounter = 0;
+  std::int64_t noteLineCounter = 0;
   korvant::copyNoteLines(data, notes, noteLineCounter);
 
   for (int i = 1; i <= korvant::BranchTable::kMaxFilterBranches; ++i) {

@@ -31,8 +31,12 @@ OutputFile::~OutputFile() {
 
 bool OutputFile::open(const std::string& path, std::string& error) {
   file_ = std::fopen(path.c_str(), "wb");
-  if (file_ == nullptr) error = std::strerror(errno);
-  return file_ != nullptr;
+  if (file_ == nullptr) {
+    error = std::strerror(errno);
+    return false;
+  }
+  std::setvbuf(file_, nullptr, _IOFBF, 1 << 18);
+  return true;
 }
 
 bool OutputFile::write(std::string_view text, std::string& error) {

@@ -31,7 +31,9 @@ LinearTicks linearTicks(double lo, double hi, int maxTicks) {
       const double last = std::floor(hi / step + 1e-9);
       if (last - first + 1 <= maxTicks) {
         ticks.step = step;
-        for (double k = first; k <= last; ++k) ticks.values.push_back(k * step);
+        // Counted, not stepped: beyond 2^53 a multiple plus one is itself.
+        const int count = static_cast<int>(last - first) + 1;
+        for (int k = 0; k < count; ++k) ticks.values.push_back((first + k) * step);
         return ticks;
       }
     }

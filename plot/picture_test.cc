@@ -25,6 +25,15 @@ Study parse(const std::string& text) {
   return study;
 }
 
+TEST(PictureOfADosFile, IsThePictureOfTheSameFileWithLineFeeds) {
+  const std::string lf = results::test::withBanner();
+  std::string crlf;
+  for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const std::string svg = drawPicture(parse(crlf), "study.res");
+  EXPECT_EQ(svg, drawPicture(parse(lf), "study.res"));
+  EXPECT_NE(svg.find(">STUDY TITLE ONE</text>"), std::string::npos);  // the page header's
+}
+
 // The picture of a results file, written where xmllint can read it.
 class Picture : public testing::Test {
  protected:

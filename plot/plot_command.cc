@@ -100,7 +100,7 @@ int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
     }
   }
   if (input.empty()) {
-    err << kUsage;
+    err << "korvant-plot: no results file given\n" << kUsage;
     return kExitFailure;
   }
   if (output.empty()) output = defaultOutputName(input);

@@ -41,25 +41,8 @@ TEST_F(PlotCommand, WritesThePictureBesideTheResultsOrWhereTold) {
   EXPECT_NE(test_support::readFile(dir_ + "/other.svg").find("</svg>"), std::string::npos);
 }
 
-TEST_F(PlotCommand, AFileThatIsNotAResultsFileExitsWithStatus2) {
-  const std::string data = dir_ + "/study.dat";
-  test_support::writeFile(data, "PLANT 13.8 KV MAIN BUS\n41.8 0 4.7 0 0\n");
-  Outcome r = plotCommand({data});
-  EXPECT_EQ(r.status, kExitNotResults);
-  EXPECT_EQ(r.err, "korvant-plot: " + data + ": not a results file of korvant: no DAT1 line\n");
-
-  const std::string broken = dir_ + "/broken.res";
-  test_support::writeFile(broken, std::string(results::test::kDatTable) +
-                                      " FS-1;i;ARM;Y Siemens;Z ohm\n" +
-                                      " FS-2;  1;        2.000000;\n");
-  r = plotCommand({broken});
-  EXPECT_EQ(r.status, kExitNotResults);
-  EXPECT_EQ(r.err,
-            "korvant-plot: " + broken + ":7: an FS-2 row holds a point number and 3 values\n");
-  EXPECT_TRUE(test_support::readFile(dir_ + "/broken.svg").empty());  // nothing written
-}
-
-TEST_F(PlotCommand, UsageAndFileErrors) {
+// The file faults have their table with the other bad input, in tests/.
+TEST_F(PlotCommand, UsageErrors) {
   Outcome r = plotCommand({"--help"});
   EXPECT_EQ(r.status, kExitOk);
   EXPECT_EQ(r.out.rfind("usage: korvant-plot RESULTS [-o FILE.svg]\n", 0), 0u);
@@ -68,18 +51,12 @@ TEST_F(PlotCommand, UsageAndFileErrors) {
     std::vector<std::string> args;
     std::string err;
   };
-  const std::string picture = dir_ + "/study.svg";
-  test_support::writeFile(picture, "<svg/>");
   const Case cases[] = {
-      {{}, "usage: korvant-plot"},
+      {{}, "korvant-plot: no results file given\nusage: korvant-plot"},
       {{"-o"}, "korvant-plot: -o needs a file name"},
       {{"--colour", "x.res"}, "korvant-plot: unknown option --colour"},
       {{"a.res", "b.res"}, "korvant-plot: one results file at a time"},
-      {{dir_ + "/none.res"}, "korvant-plot: cannot open " + dir_ + "/none.res"},
-      {{picture}, "korvant-plot: the picture would overwrite " + picture},
-      {{"-o", dir_ + "/no/such/dir.svg", picture}, "korvant-plot: cannot write"},
   };
-  test_support::writeFile(picture, results::test::withBanner());  // a results file named .svg
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);
     r = plotCommand(c.args);

@@ -50,7 +50,9 @@ void ScanCurve::noteResonance(const results::ScanPoint& p) {
   before_[1] = p;
 }
 
-double ScanCurve::cellOf(const Entry& e) const { return std::floor(e.kept[0].p.order / cell_); }
+double ScanCurve::cellOf(const Entry& e) const {
+  return std::floor((e.kept[0].p.order - origin_) / cell_);
+}
 
 // The first, the lowest, the highest and the last of both runs.
 void ScanCurve::join(Entry* into, const Entry& from) {
@@ -76,6 +78,7 @@ void ScanCurve::compact() {
     // About four intervals to a pixel column while the range stays.
     double span = orderHi_ - orderLo_;
     if (!(span > 0)) span = std::max(1.0, std::fabs(orderLo_));
+    origin_ = orderLo_;
     cell_ = std::exp2(std::ceil(std::log2(span / (kExactPoints / 2))));
   } else {
     cell_ *= 2;

@@ -63,7 +63,8 @@ class ScanCurve : public results::ResultsVisitor {
   static void join(Entry* into, const Entry& from);
 
   std::vector<Entry> entries_;
-  double cell_ = 0;  // width of the intervals, a power of 2; 0 while every point is kept
+  double cell_ = 0;    // width of the intervals, a power of 2; 0 while every point is kept
+  double origin_ = 0;  // where the first interval begins
   std::int64_t count_ = 0, gaps_ = 0;
   double orderLo_ = INFINITY, orderHi_ = -INFINITY, zLo_ = INFINITY, zHi_ = -INFINITY;
   results::ScanPoint before_[2];  // the two points before the latest, for the resonance

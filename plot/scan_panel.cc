@@ -46,8 +46,10 @@ void drawGrid(SvgCanvas& svg, const Scale& xs, const Scale& ys, const Decades& d
   if (ticks.step < 1 && span >= 3) ticks = linearTicks(xs.lo, xs.hi, static_cast<int>(span) + 1);
   // With labels every 2 or 5 orders, every whole order still has its line.
   if (ticks.step > 1 && ticks.step <= 5) {
-    for (double v = std::ceil(xs.lo); v <= xs.hi; ++v) {
-      const double x = xs.at(v);
+    const double first = std::ceil(xs.lo);
+    const int count = static_cast<int>(std::floor(xs.hi) - first) + 1;
+    for (int k = 0; k < count; ++k) {
+      const double x = xs.at(first + k);
       svg.line(x, kScanTop, x, kScanBottom, R"(stroke="#f0f0f0" stroke-width="1")");
     }
   }

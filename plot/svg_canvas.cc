@@ -19,41 +19,57 @@ std::string coordinate(double v) {
 
 SvgCanvas::SvgCanvas(int width, std::string_view title) : width_(width), title_(title) {}
 
-void SvgCanvas::rect(double x, double y, double w, double h, std::string_view attributes) {
-  body_ += "<rect x=\"" + coordinate(x) + "\" y=\"" + coordinate(y) + "\" width=\"" +
-           coordinate(w) + "\" height=\"" + coordinate(h) + "\" ";
+namespace {
+
+// name="value", for the geometry of an element.
+std::string attribute(std::string_view name, std::string_view value) {
+  std::string text(name);
+  text += "=\"";
+  text += value;
+  text += '"';
+  return text;
+}
+
+}  // namespace
+
+void SvgCanvas::shape(std::string_view tag, std::string_view geometry,
+                      std::string_view attributes) {
+  body_ += '<';
+  body_ += tag;
+  body_ += ' ';
+  body_ += geometry;
+  body_ += ' ';
   body_ += attributes;
   body_ += "/>\n";
+}
+
+void SvgCanvas::rect(double x, double y, double w, double h, std::string_view attributes) {
+  shape("rect",
+        attribute("x", coordinate(x)) + " " + attribute("y", coordinate(y)) + " " +
+            attribute("width", coordinate(w)) + " " + attribute("height", coordinate(h)),
+        attributes);
 }
 
 void SvgCanvas::line(double x1, double y1, double x2, double y2, std::string_view attributes) {
-  body_ += "<line x1=\"" + coordinate(x1) + "\" y1=\"" + coordinate(y1) + "\" x2=\"" +
-           coordinate(x2) + "\" y2=\"" + coordinate(y2) + "\" ";
-  body_ += attributes;
-  body_ += "/>\n";
+  shape("line",
+        attribute("x1", coordinate(x1)) + " " + attribute("y1", coordinate(y1)) + " " +
+            attribute("x2", coordinate(x2)) + " " + attribute("y2", coordinate(y2)),
+        attributes);
 }
 
 void SvgCanvas::circle(double cx, double cy, double r, std::string_view attributes) {
-  body_ += "<circle cx=\"" + coordinate(cx) + "\" cy=\"" + coordinate(cy) + "\" r=\"" +
-           coordinate(r) + "\" ";
-  body_ += attributes;
-  body_ += "/>\n";
+  shape("circle",
+        attribute("cx", coordinate(cx)) + " " + attribute("cy", coordinate(cy)) + " " +
+            attribute("r", coordinate(r)),
+        attributes);
 }
 
 void SvgCanvas::path(std::string_view d, std::string_view attributes) {
-  body_ += "<path d=\"";
-  body_ += d;
-  body_ += "\" ";
-  body_ += attributes;
-  body_ += "/>\n";
+  shape("path", attribute("d", d), attributes);
 }
 
 void SvgCanvas::polygon(std::string_view points, std::string_view attributes) {
-  body_ += "<polygon points=\"";
-  body_ += points;
-  body_ += "\" ";
-  body_ += attributes;
-  body_ += "/>\n";
+  shape("polygon", attribute("points", points), attributes);
 }
 
 void SvgCanvas::text(double x, double y, std::string_view text, std::string_view attributes) {
@@ -61,14 +77,6 @@ void SvgCanvas::text(double x, double y, std::string_view text, std::string_view
   body_ += attributes;
   body_ += ">" + xmlEscape(text) + "</text>\n";
 }
-
-void SvgCanvas::beginGroup(std::string_view attributes) {
-  body_ += "<g ";
-  body_ += attributes;
-  body_ += ">\n";
-}
-
-void SvgCanvas::endGroup() { body_ += "</g>\n"; }
 
 std::string SvgCanvas::finish(int height) {
   const std::string w = std::to_string(width_), h = std::to_string(height);

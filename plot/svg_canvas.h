@@ -20,13 +20,13 @@ class SvgCanvas {
   void polygon(std::string_view points, std::string_view attributes);
   void text(double x, double y, std::string_view text, std::string_view attributes);
 
-  void beginGroup(std::string_view attributes);
-  void endGroup();
-
   // The finished document, `height` tall, on a white ground.
   std::string finish(int height);
 
  private:
+  // <tag geometry attributes/>
+  void shape(std::string_view tag, std::string_view geometry, std::string_view attributes);
+
   int width_;
   std::string title_;
   std::string body_;

@@ -204,7 +204,31 @@ TEST(ResultsFile, RejectsWhatIsNotAResultsFile) {
   const std::string hfs = fs + " HFS1;RAMA;ARM;Rz ohm;Xz ohm;CORR A;DU V;DUC V;DUL V\n";
   const std::string harmonicRow =
       " HFS2;  1;     5.000;     1.382;     3.250;    70.000;   247.100;  4456.300;  4830.100\n";
+  const std::string branchRow =
+      ";    10.000;    43.976;     4.800;     1.382;      .000;    13.200;      .003;"
+      "      .572;     1.045;      .045;     -.598;\n";
+  std::string branches21(" DAT1;RAMA;C uF;L mHy;N;RS ohm;RP ohm;U KV;PERD;Qf MVA;UC;UL;Qc MVA\n");
+  for (int i = 1; i <= 21; ++i) {
+    branches21 += " DAT2;" + std::string(i < 10 ? "  " : " ") + std::to_string(i) + branchRow;
+  }
+  std::string harmonics21 = hfs;
+  for (int i = 0; i < 21; ++i) harmonics21 += harmonicRow;
   const Garbage cases[] = {
+      {"a DAT value wider than F10.3",
+       " DAT1;RAMA;C uF;L mHy;N;RS ohm;RP ohm;U KV;PERD;Qf MVA;UC;UL;Qc MVA\n"
+       " DAT2;  1;   100.0000;    43.976;     4.800;     1.382;      .000;    13.200;      .003;"
+       "      .572;     1.045;      .045;     -.598;\n",
+       "study.res:2: field 2 is 11 characters wide, wider than korvant's F10.3"},
+      {"a point number wider than I3",
+       dat + " FS-1;i;ARM;Y Siemens;Z ohm\n FS-2;1000;        2.000000;         .250000;"
+             "        4.000000;\n",
+       "study.res:7: field 1 is 4 characters wide, wider than korvant's I3"},
+      {"21 filter branches", branches21, "study.res:22: more than 20 filter branches"},
+      {"21 harmonic rows in a block", harmonics21,
+       "study.res:31: more than 20 harmonic rows in a block"},
+      {"a table line longer than any",
+       dat + " FS-1;i;ARM;Y Siemens;Z ohm\n" + std::string(300, ' ') + "x\n",
+       "study.res:7: a line longer than any of the results tables"},
       {"empty file", "", "study.res: not a results file of korvant: no DAT1 line"},
       {"a data file", "PLANT 13.8 KV MAIN BUS        FS-1407\n41.8 0 4.7 0 0\n",
        "study.res: not a results file of korvant: no DAT1 line"},
@@ -264,6 +288,44 @@ TEST(ResultsFile, RejectsWhatIsNotAResultsFile) {
     EXPECT_EQ(r.status, ReadOutcome::Status::kNotResults);
     EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
   }
+}
+
+// What is before the tables, in two passes: the first finds the DAT1 line,
+// the second gives every line before it as a note, and the tables once.
+TEST(ResultsReader, TwoPassesGiveTheNotesWholeAndTheTablesOnce) {
+  const std::string notes =
+      " DAT1;RAMA;C uF;L mHy;N;RS ohm;RP ohm;U KV;PERD;Qf MVA;UC;UL;Qc MVA            \n"
+      " DAT2;  7;  note text                                                          \n";
+  const std::string text =
+      test::banner("T", "R", "U", "S") + notes + test::withoutBanner().substr(test::kNotes.size());
+  struct Seen : ResultsVisitor {
+    std::vector<std::string> notes;
+    std::vector<std::int64_t> starts;
+    int branches = 0;
+    PageHeader header;
+    void pageHeader(const PageHeader& h) override { header = h; }
+    void noteLine(std::int64_t, std::string_view t) override { notes.emplace_back(t); }
+    void tablesBegin(std::int64_t line) override { starts.push_back(line), branches = 0; }
+    void branchRow(std::int64_t, const BranchRow&) override { ++branches; }
+  };
+  std::istringstream in(text);
+  Seen first;
+  const ReadOutcome found = readResults(bytesOf(in), "study.res", first);
+  ASSERT_TRUE(found.ok()) << found.error;
+  EXPECT_EQ(found.tablesLine, 13);
+  EXPECT_EQ(first.starts, (std::vector<std::int64_t>{11, 13}));  // the note began them first
+  EXPECT_EQ(first.branches, 4);
+
+  std::istringstream again(text);
+  Seen second;
+  ReadOptions options;
+  options.tablesLine = found.tablesLine;
+  ASSERT_TRUE(readResults(bytesOf(again), "study.res", second, options).ok());
+  EXPECT_TRUE(second.header.present);
+  ASSERT_EQ(second.notes.size(), 2u);
+  EXPECT_EQ(second.notes[0] + "\n" + second.notes[1] + "\n", notes);
+  EXPECT_EQ(second.starts, (std::vector<std::int64_t>{13}));
+  EXPECT_EQ(second.branches, 4);
 }
 
 TEST(ResultsFile, ABannerNeedsItsFrame) {

@@ -15,6 +15,7 @@
 
 #include "dimensioning/dalmeno.h"
 #include "tests/support/files.h"
+#include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
 
 namespace dalmeno {
@@ -162,6 +163,12 @@ std::vector<Case> cases() {
        .sheet = Sheet::kNone,
        .store = Store::kFiles,
        .sheetName = "/dev/full"},
+      {.what = "sheet named as an endless device",
+       .answers = edited(kStartAnswers, 11, {"/dev/zero"}),
+       .sheet = Sheet::kNone,
+       .consoleHolds = "muestro el file :/dev/zero\n\n\0\0\0"s,
+       .store = Store::kFiles,
+       .sheetName = "/dev/zero"},
       {.what = "printer without a device",
        .answers = edited(kStartAnswers, 16, {"s"}),
        .status = 1,
@@ -207,7 +214,7 @@ TEST(ReliabilityDalmeno, BadAnswersAndFaults) {
 
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.what);
-    if (c.sheetName == "/dev/full" && !fs::is_character_file("/dev/full")) continue;
+    if (c.sheetName.starts_with("/dev/") && !fs::is_character_file(c.sheetName)) continue;
     test_support::ScratchDir folder;
     fs::create_directory("folder");
     const auto entries = [] {
@@ -261,6 +268,42 @@ TEST(ReliabilityDalmeno, BadAnswersAndFaults) {
         EXPECT_EQ(std::count(sheet.begin(), sheet.end(), '\n'), 30);
         break;
     }
+  }
+}
+
+// The console itself cannot be written: the program as installed, its
+// standard output on a full disk or closed.
+TEST(ReliabilityDalmeno, AConsoleThatCannotBeWrittenIsAnError) {
+  struct ConsoleCase {
+    std::string what;
+    std::string arguments;  // with the redirection of the standard output
+    bool session;           // the start-values session typed in
+    std::string error;
+    bool sheetWritten;
+  };
+  const ConsoleCase cases[] = {
+      {"a session on a full disk", "> /dev/full", true,
+       "dalmeno: cannot write to the console: No space left on device\n", true},
+      {"a session with the output closed", ">&-", true,
+       "dalmeno: cannot write to the console: Bad file descriptor\n", false},
+      {"--help on a full disk", "--help > /dev/full", false,
+       "dalmeno: cannot write to the console: No space left on device\n", false},
+      {"--version with the output closed", "--version >&-", false,
+       "dalmeno: cannot write to the console: Bad file descriptor\n", false},
+  };
+  for (const ConsoleCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    test_support::ScratchDir folder;
+    std::string typed;
+    for (const std::string& a : kStartAnswers) typed += a + "\n";
+    test_support::writeFile("answers", c.session ? typed : "");
+    const int status = test_support::shellStatus(test_support::quoted(DALMENO_PROGRAM) + " " +
+                                                 c.arguments + " < answers 2> errors");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(test_support::readFile("errors"), c.error);
+    // The sheet written before the end is whole.
+    const std::string sheet = test_support::readFile("xx");
+    EXPECT_EQ(std::count(sheet.begin(), sheet.end(), '\n'), c.sheetWritten ? 30 : 0);
   }
 }
 

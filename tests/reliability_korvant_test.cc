@@ -7,16 +7,27 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <set>
+#include <sstream>
+#include <streambuf>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/files.h"
 #include "tests/support/korvant_run.h"
+#include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
 
 namespace korvant {
@@ -58,6 +69,13 @@ struct Case {
   bool earlierStudy = false;
   // A file that the console output goes to, as when it is redirected.
   const char* consoleFile = nullptr;
+  // A console output that fails at its first write, as on a full disk.
+  bool consoleFails = false;
+  // The listing's counterpart of shownFrom and shownTo.
+  std::string listingShownFrom = {};
+  std::string listingShownTo = {};
+  // Records that the results file holds, for a file unlike the complete one.
+  std::vector<std::string> resultsRecords = {};
 };
 
 constexpr char kEarlierResults[] = " DAT1;results of an earlier study\n";
@@ -67,6 +85,11 @@ std::string replaced(std::string text, const std::string& from, const std::strin
   const std::size_t at = text.find(from);
   EXPECT_NE(at, std::string::npos) << from;
   if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+std::string padded(std::string text, std::size_t width) {
+  text.resize(std::max(width, text.size()), ' ');
   return text;
 }
 
@@ -167,6 +190,33 @@ std::vector<Case> cases(const std::string& study) {
        .data = replaced(study, "10 28.145 0 0 0",
                         "10 28.145" + std::string(10'000'000, ' ') + "0 0 0")},
       {.what = "CR LF lines and a Ctrl-Z", .data = dos},
+      {.what = "data file without line ends",
+       .data = padded(study.substr(0, study.find('\n')), 80) + std::string(20'000'000, '\x01'),
+       .results = lines(banner),
+       .listing = lines(0)},
+      {.what = "10 MB number",
+       .data = replaced(study, "10 28.145 0 0 0",
+                        "10 28.145" + std::string(10'000'000, '0') + " 0 0 0")},
+      {.what = "10 MB number beyond single precision",
+       .data = replaced(study, "\n10 5\n", "\n1" + std::string(10'000'000, '0') + " 5\n"),
+       .status = 2,
+       .error = inputError(11, "number beyond single precision '1" + std::string(39, '0') + "...'"),
+       .results = lines(notesDone),
+       .listing = lines(listingBanner + 4)},
+      {.what = "data file that fails to read",
+       .data = study,
+       .answers = "/proc/self/mem\nres.txt\nlst.txt\n2\n",
+       .status = 2,
+       .error = "korvant: /proc/self/mem:0: cannot read the data file: Input/output error\n",
+       .results = lines(0),
+       .listing = lines(0)},
+      {.what = "bus voltage 0: elements present by their rule, of impedance 0",
+       .data = replaced(study, "500 10 13.2 50", "500 10 0 50"),
+       .results = kUnchecked,
+       .listing = kUnchecked,
+       .resultsRecords = {" HFS2;  4;     5.000;      .000;      .000;**********;**********;",
+                          " HFS2;  5;    11.000;      .000;      .000;**********;**********;",
+                          " HFS2;  6;     7.000;      .000;      .000;**********;**********;"}},
       {.what = "record cut by the end of the file",
        .data = study.substr(0, study.find("10 0 4.8 0 20") + 8),
        .status = 2,
@@ -212,6 +262,27 @@ std::vector<Case> cases(const std::string& study) {
        .status = 2,
        .error = "korvant: cannot write results file \"/dev/full\": No space left on device\n",
        .results = kUnchecked},
+      {.what = "scan of more than 10 million rows",
+       .data = replaced(study, "\n2 0.5 4\n", "\n2 0.5 1e8\n"),
+       .answers = "study.dat\n/dev/full\nlst.txt\n2\n",
+       .status = 2,
+       .error = "korvant: study.dat:15: the frequency scan will write 100000000 rows to the "
+                "results file, about 6.2 GB\n"
+                "korvant: cannot write results file \"/dev/full\": No space left on device\n",
+       .results = kUnchecked,
+       .listingShownFrom = "        4.000000",
+       .listingShownTo = "100000000.000000"},
+      {.what = "scan of more points than can be numbered",
+       .data = replaced(study, "\n2 0.5 4\n", "\n2 0.5 1e10\n"),
+       .answers = "study.dat\n/dev/full\nlst.txt\n2\n",
+       .status = 2,
+       .error = "korvant: study.dat:15: the frequency scan asks for 10000000000 points, more than "
+                "the 2147483646 that can be numbered; it writes 2147483646 rows to the results "
+                "file, about 133.1 GB\n"
+                "korvant: cannot write results file \"/dev/full\": No space left on device\n",
+       .results = kUnchecked,
+       .listingShownFrom = "        4.000000",
+       .listingShownTo = "****************"},
       {.what = "results file in a missing folder",
        .data = study,
        .answers = "study.dat\nno/such/res.txt\nlst.txt\n2\n",
@@ -387,6 +458,20 @@ std::vector<Case> cases(const std::string& study) {
        .error = "korvant: end of console input while waiting for the report type\n",
        .results = kAbsent,
        .listing = kAbsent},
+      {.what = "console output that fails",
+       .data = study,
+       .status = 2,
+       .error = "korvant: cannot write the console output: No space left on device\n",
+       .consoleFails = true},
+      {.what = "console output that fails, results on the console",
+       .data = study,
+       .answers = "study.dat\nCON\nlst.txt\n2\n",
+       .status = 2,
+       .error = "korvant: cannot write results file \"CON\": No space left on device\n"
+                "korvant: cannot write the console output: No space left on device\n",
+       .results = kAbsent,
+       .listing = lines(0),
+       .consoleFails = true},
       {.what = "100,000-character answers",
        .data = study,
        .answers = "study.dat" + std::string(99'991, ' ') + "\nres.txt\nlst.txt\n2" +
@@ -452,6 +537,28 @@ void expectHeld(const char* file, Held held, const std::string& complete,
   }
 }
 
+// A console output that fails as one on a full disk does.
+class FullDiskBuffer : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override {
+    errno = ENOSPC;
+    return traits_type::eof();
+  }
+  std::streamsize xsputn(const char*, std::streamsize) override {
+    errno = ENOSPC;
+    return 0;
+  }
+};
+
+ConsoleRun runOnAFailingConsole(const std::string& answers, const KorvantOptions& options) {
+  std::istringstream in(answers);
+  FullDiskBuffer full;
+  std::ostream out(&full);
+  std::ostringstream err;
+  const int status = runKorvant(in, out, err, options);
+  return {status, "", err.str()};
+}
+
 // A file standing for the one that the console output is redirected to,
 // with a link to it: to-console.
 class ConsoleOutputFile {
@@ -513,7 +620,8 @@ TEST(ReliabilityKorvant, BadInputAndFaults) {
     ConsoleOutputFile consoleFile(c.consoleFile);
     options.consoleOutputFd = consoleFile.fd();
     const std::set<std::string> before = filesHere();
-    const ConsoleRun run = runWithAnswers(c.answers, options);
+    const ConsoleRun run = c.consoleFails ? runOnAFailingConsole(c.answers, options)
+                                          : runWithAnswers(c.answers, options);
 
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.errors, c.error);
@@ -525,12 +633,237 @@ TEST(ReliabilityKorvant, BadInputAndFaults) {
     }
     EXPECT_TRUE(readFile("study.dat") == c.data) << "the data file changed";
     expectHeld("res.txt", c.results, complete.results, kEarlierResults, c.shownFrom, c.shownTo);
-    expectHeld("lst.txt", c.listing, complete.listing, kEarlierListing, {}, {});
+    expectHeld("lst.txt", c.listing, complete.listing, kEarlierListing, c.listingShownFrom,
+               c.listingShownTo);
+    for (const std::string& record : c.resultsRecords) {
+      EXPECT_NE(readFile("res.txt").find("\n" + record + "\n"), std::string::npos) << record;
+    }
     std::set<std::string> created = filesHere();
     for (const std::string& name : before) created.erase(name);
     created.erase("res.txt");
     created.erase("lst.txt");
     EXPECT_TRUE(created.empty()) << "created " << *created.begin();
+  }
+}
+
+// The program as a process: its console output redirected, closed or piped,
+// and the signals that stop it.
+
+struct ProgramCase {
+  const char* what;
+  std::string data;
+  std::string arguments = {};  // after the program name
+  std::string answers = kAnswers;
+  // Redirections of the console and error outputs.
+  std::string redirections = "> console.txt 2> err.txt";
+  // The console output read up to a point inside the scan only, when every
+  // listing record has been written.
+  bool pipedIntoHead = false;
+  int status = 0;
+  std::string error = {};  // the whole error output, err.txt
+  Held results = kComplete;
+  Held listing = kComplete;
+  std::string listingShownFrom = {};
+  std::string listingShownTo = {};
+};
+
+// The study with a scan of `points` points.
+std::string withScanPoints(const std::string& study, int points) {
+  return replaced(study, "\n2 0.5 4\n", "\n2 0.5 " + std::to_string(points) + "\n");
+}
+
+std::string scanEcho(int points) {
+  std::string field = std::to_string(points) + ".000000";
+  return std::string(16 - field.size(), ' ') + field;
+}
+
+std::vector<ProgramCase> programCases(const std::string& study) {
+  const std::string consoleFailed = "korvant: cannot write the console output: ";
+  const std::string nothingWritten = "; nothing was written\n";
+  return {
+      {.what = "console output on a full disk",
+       .data = study,
+       .redirections = "> /dev/full 2> err.txt",
+       .status = 2,
+       .error = consoleFailed + "No space left on device\n"},
+      {.what = "console output closed",
+       .data = study,
+       .redirections = ">&- 2> err.txt",
+       .status = 2,
+       .error = consoleFailed + "Bad file descriptor\n"},
+      {.what = "console and error output closed",
+       .data = study,
+       .redirections = ">&- 2>&-",
+       .status = 2},
+      {.what = "listing /dev/stdout, the console output in a file",
+       .data = study,
+       .answers = "study.dat\nres.txt\n/dev/stdout\n2\n",
+       .status = 2,
+       .error = "korvant: data listing file \"/dev/stdout\" is the file that the console output "
+                "goes to" +
+                nothingWritten,
+       .results = kAbsent,
+       .listing = kAbsent},
+      {.what = "results /proc/self/fd/1, the console output in a file",
+       .data = study,
+       .answers = "study.dat\n/proc/self/fd/1\nlst.txt\n2\n",
+       .status = 2,
+       .error = "korvant: results file \"/proc/self/fd/1\" is the file that the console output "
+                "goes to" +
+                nothingWritten,
+       .results = kAbsent,
+       .listing = kAbsent},
+      {.what = "results on the console, piped into head",
+       .data = withScanPoints(study, 10'000),
+       .answers = "study.dat\nCON\nlst.txt\n2\n",
+       .redirections = "2> err.txt",
+       .pipedIntoHead = true,
+       .status = 2,
+       .error = "korvant: cannot write results file \"CON\": Broken pipe\n" + consoleFailed +
+                "Broken pipe\n",
+       .results = kAbsent,
+       .listingShownFrom = scanEcho(4),
+       .listingShownTo = scanEcho(10'000)},
+      {.what = "usage on a full disk",
+       .data = study,
+       .arguments = "--help",
+       .redirections = "> /dev/full 2> err.txt",
+       .status = 2,
+       .error = consoleFailed + "No space left on device\n",
+       .results = kAbsent,
+       .listing = kAbsent},
+      {.what = "version with the console output closed",
+       .data = study,
+       .arguments = "--version",
+       .redirections = ">&- 2> err.txt",
+       .status = 2,
+       .error = consoleFailed + "Bad file descriptor\n",
+       .results = kAbsent,
+       .listing = kAbsent},
+  };
+}
+
+int runProgram(const ProgramCase& c) {
+  writeFile("answers.txt", c.answers);
+  const std::string run =
+      std::string(KORVANT_BINARY) + " " + c.arguments + " < answers.txt " + c.redirections;
+  if (!c.pipedIntoHead) return test_support::shellStatus(run);
+  test_support::shellStatus("{ " + run + "; echo $? > status.txt; } | head -c 100000 > /dev/null");
+  return std::stoi(readFile("status.txt"));
+}
+
+TEST(ReliabilityKorvant, TheProgramsConsoleAndSignals) {
+  const std::string study = readFile(std::string(KORVANT_RELIABILITY_DATA) + "/study.dat");
+  const Complete complete = completeRun(study);
+  for (const ProgramCase& c : programCases(study)) {
+    SCOPED_TRACE(c.what);
+    if (c.redirections.find("/dev/full") != std::string::npos &&
+        !fs::is_character_file("/dev/full")) {
+      continue;
+    }
+    ScratchDir dir;
+    writeFile("study.dat", c.data);
+    EXPECT_EQ(runProgram(c), c.status);
+    EXPECT_EQ(readFile("err.txt"), c.error);
+    EXPECT_TRUE(readFile("study.dat") == c.data) << "the data file changed";
+    expectHeld("res.txt", c.results, complete.results, {}, {}, {});
+    expectHeld("lst.txt", c.listing, complete.listing, {}, c.listingShownFrom, c.listingShownTo);
+  }
+}
+
+// korvant started with its console in answers.txt, console.txt and err.txt.
+pid_t spawnKorvant() {
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 0, "answers.txt", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 1, "console.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&files, 2, "err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  char program[] = KORVANT_BINARY;
+  char* argv[] = {program, nullptr};
+  pid_t pid = -1;
+  EXPECT_EQ(posix_spawn(&pid, program, &files, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&files);
+  return pid;
+}
+
+// Whether the process sleeps in the system (state S of /proc/PID/stat).
+bool sleeping(pid_t pid) {
+  const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t name = stat.rfind(')');
+  return name != std::string::npos && stat.compare(name + 1, 3, " S ") == 0;
+}
+
+// Waits, without sleeping, until the writer of the pipe behind `fd` is
+// blocked: the pipe holds at least half its capacity (the pages of a pipe
+// are never quite full) and the writer sleeps, which at that point of its
+// run only a write to the pipe makes it do. False when the writer ends first.
+bool waitUntilBlocked(int fd, pid_t writer) {
+  const int capacity = fcntl(fd, F_GETPIPE_SZ);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (int queued = 0; ioctl(fd, FIONREAD, &queued) == 0;) {
+    if (queued >= capacity / 2 && sleeping(writer)) return true;
+    int status = 0;
+    if (waitpid(writer, &status, WNOHANG) != 0) return false;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::yield();
+  }
+  return false;
+}
+
+std::string readToTheEnd(int fd) {
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::string text;
+  char buffer[65536];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  return text;
+}
+
+// A signal while the results file, a FIFO nobody reads, holds the run in a
+// write: the run stops at the next scan chunk with the results ending on a
+// whole row and the listing complete.
+TEST(ReliabilityKorvant, StopSignalsDeliverWhatWasWritten) {
+  const std::string study =
+      withScanPoints(readFile(std::string(KORVANT_RELIABILITY_DATA) + "/study.dat"), 100'000);
+  const Complete complete = completeRun(study);
+  const std::size_t scan = complete.results.find("\n FS-2;");
+  ASSERT_NE(scan, std::string::npos);
+  const int linesBeforeScan = static_cast<int>(
+      std::count(complete.results.begin(), complete.results.begin() + scan + 1, '\n'));
+
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    ScratchDir dir;
+    writeFile("study.dat", study);
+    writeFile("answers.txt", "study.dat\nres.fifo\nlst.txt\n2\n");
+    ASSERT_EQ(mkfifo("res.fifo", 0600), 0);
+    const int fifo = open("res.fifo", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fifo, 0);
+    const pid_t pid = spawnKorvant();
+    ASSERT_GT(pid, 0);
+    const bool blocked = waitUntilBlocked(fifo, pid);
+    EXPECT_TRUE(blocked) << readFile("err.txt");
+    if (blocked) kill(pid, signal);
+    const std::string results = readToTheEnd(fifo);
+    close(fifo);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+
+    const std::string error = readFile("err.txt");
+    const std::string name = signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "SIGHUP";
+    const std::string before = "korvant: stopped by " + name + " after scan point ";
+    const std::string after = " of 100000; the files hold what was written up to there\n";
+    ASSERT_EQ(error.rfind(before, 0), 0u) << error;
+    ASSERT_GT(error.size(), before.size() + after.size()) << error;
+    EXPECT_EQ(error.substr(error.size() - after.size()), after);
+    const int point = std::stoi(error.substr(before.size()));
+    EXPECT_GT(point, 0);
+    EXPECT_LT(point, 100'000);
+    EXPECT_TRUE(results == firstLines(complete.results, linesBeforeScan + point))
+        << "results cut after " << results.size() << " bytes";
+    EXPECT_EQ(readFile("lst.txt"), complete.listing);
+    EXPECT_EQ(readFile("console.txt").find("FIN DE LA EJECUCION"), std::string::npos);
   }
 }
 

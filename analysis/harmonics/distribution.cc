@@ -101,6 +101,7 @@ HarmonicBus harmonicBus(const BranchTable& table, const Load& load, const Networ
   Complex32 Y;
   auto connect = [&](int J, Complex32 Z) {
     bus.Z[J] = Z;
+    bus.present[J] = true;
     Y = f32(Y + 1.0 / Z);
   };
   for (int M = 1; M <= NB; ++M) connect(M, filterImpedance(table[M], bus.W));
@@ -117,9 +118,8 @@ HarmonicBus harmonicBus(const BranchTable& table, const Load& load, const Networ
 RowQuantities harmonicRow(const BranchTable& table, const HarmonicBus& bus, int J) {
   RowQuantities q;
   q.DU = bus.DU;
-  const double Z = modulus(bus.Z[J]);
-  if (Z == 0) return q;  // an absent equivalent element
-  q.CORR = f32(bus.DU / Z);
+  if (!bus.present[J]) return q;
+  q.CORR = f32(bus.DU / modulus(bus.Z[J]));
   if (J > table.NB) return q;
   const Branch& branch = table[J];
   q.DUC = f32(q.CORR / (double(branch.C) * bus.W * 0.000001));

@@ -22,6 +22,10 @@ struct HarmonicBus {
   float W = 0.0f;                                        // rad/s
   float DU = 0.0f;                                       // bus voltage, V
   std::array<Complex32, BranchTable::kEntries + 1> Z{};  // element impedances, ohm
+  // Present by its rule (a filter branch always; an equivalent element when
+  // its power is above 0), whatever its impedance: a present element of
+  // impedance 0 (a bus voltage of 0) takes a current that is not finite.
+  std::array<bool, BranchTable::kEntries + 1> present{};
 };
 
 // The equivalent elements are formed from the load and network data (an
@@ -30,7 +34,8 @@ HarmonicBus harmonicBus(const BranchTable& table, const Load& load, const Networ
                         float W1, float h, float current);
 
 // Element J's share of the harmonic: CORR, DU and, for a filter branch, DUC
-// and DUL. An absent equivalent element takes no current.
+// and DUL. An absent equivalent element takes no current; a present one
+// takes DU/|Z|, also when |Z| is 0.
 RowQuantities harmonicRow(const BranchTable& table, const HarmonicBus& bus, int J);
 
 }  // namespace korvant

@@ -1,7 +1,9 @@
 #include "analysis/harmonics/frequency_scan.h"
 
 #include <climits>
+#include <cstdio>
 #include <limits>
+#include <string>
 
 #include "analysis/bank/single_precision.h"
 #include "analysis/harmonics/element_impedance.h"
@@ -15,8 +17,40 @@ namespace {
 // The count is written as a real; its fraction is dropped. Kept below
 // INT_MAX so that the point number cannot overflow.
 int pointCount(float points) {
-  if (points >= static_cast<float>(INT_MAX - 1)) return INT_MAX - 1;
+  if (points >= static_cast<float>(kMaxScanPoints)) return kMaxScanPoints;
   return static_cast<int>(points);
+}
+
+// An FS row with its line end: 6 + 3 + 3 x 17 + 1 + 1 bytes, also with the
+// point number shown as ***.
+constexpr double kRowBytes = 62;
+
+std::string approximateSize(double bytes) {
+  char text[32];
+  if (bytes >= 1e9) {
+    std::snprintf(text, sizeof text, "%.1f GB", bytes / 1e9);
+  } else {
+    std::snprintf(text, sizeof text, "%.0f MB", bytes / 1e6);
+  }
+  return text;
+}
+
+// A mistyped count (1e9 for 1e3) would fill the disk for hours: say what is
+// coming, once, before the first row. Nothing limits the count, so the scan
+// goes on.
+void noteLargeScan(const LineSource& data, float points, int n, Sink& notes) {
+  if (n <= kNotedScanRows) return;
+  std::string note = data.name() + ":" + std::to_string(data.lineNumber()) + ": ";
+  if (points >= static_cast<float>(kMaxScanPoints)) {  // as pointCount cuts
+    char asked[64];
+    std::snprintf(asked, sizeof asked, "%.0f", static_cast<double>(points));
+    note += "the frequency scan asks for " + std::string(asked) + " points, more than the " +
+            std::to_string(kMaxScanPoints) + " that can be numbered; it writes " +
+            std::to_string(n) + " rows";
+  } else {
+    note += "the frequency scan will write " + std::to_string(n) + " rows";
+  }
+  notes.record(note + " to the results file, about " + approximateSize(n * kRowBytes));
 }
 
 // |Z| > 0, tested on |Z|² to spare a square root per element: the square of
@@ -92,7 +126,7 @@ ScanPoint ScanBus::at(float h) const {
 }
 
 void runFrequencyScan(LineSource& data, Sink& listing, Sink& results, const BranchTable& table,
-                      float W1) {
+                      float W1, Sink& notes) {
   static const Layout kEcho(R"(" N ",F16.6," D ",F16.6," N ",F16.6)");
   static const Layout kHeader(R"(" FS-1;i;ARM;Y Siemens;Z ohm")");
   float first = 0.0f, step = 0.0f, points = 0.0f;
@@ -100,6 +134,7 @@ void runFrequencyScan(LineSource& data, Sink& listing, Sink& results, const Bran
   writeRecord(listing, kEcho, {first, step, points});
   if (points <= 0.0f) return;
   const int n = pointCount(points);
+  noteLargeScan(data, points, n, notes);
   writeRecord(results, kHeader, {});
   const ScanBus bus(table, W1);
   ScanRowOptions options;

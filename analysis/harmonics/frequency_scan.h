@@ -12,8 +12,17 @@
 
 namespace korvant {
 
+// `notes` receives a note for the user (for the error output) before a scan
+// that writes an enormous table starts: its row count and size, and the cut
+// of a count beyond kMaxScanPoints.
 void runFrequencyScan(LineSource& data, Sink& listing, Sink& results, const BranchTable& table,
-                      float W1);
+                      float W1, Sink& notes);
+
+// The most points a scan writes: the point number is a 32-bit integer.
+inline constexpr int kMaxScanPoints = 2'147'483'646;
+
+// A scan of more rows than this draws a note before it starts.
+inline constexpr int kNotedScanRows = 10'000'000;
 
 // Order of scan point i (1-based): (i - 1)·step + first.
 float scanOrder(float first, float step, int i);

@@ -26,14 +26,14 @@ BranchTable busOf(std::initializer_list<Branch> branches, const Load& load,
 }
 
 struct Scan {
-  TextSink listing, results;
+  TextSink listing, results, notes;
 };
 
 Scan scan(const std::string& record, const BranchTable& table, float W1) {
   std::istringstream in(record + "\n");
   LineSource data(in, "study.dat");
   Scan s;
-  runFrequencyScan(data, s.listing, s.results, table, W1);
+  runFrequencyScan(data, s.listing, s.results, table, W1, s.notes);
   return s;
 }
 

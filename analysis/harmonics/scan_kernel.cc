@@ -14,6 +14,8 @@ constexpr std::size_t widthOf(ScanIsa isa) {
       return 2;
     case ScanIsa::kAvx2:
       return 4;
+    case ScanIsa::kAvx512:
+      return 8;
     case ScanIsa::kScalar:
       break;
   }
@@ -28,6 +30,8 @@ Routine routineOf(ScanIsa isa) {
       return evaluateScanPointsSse2;
     case ScanIsa::kAvx2:
       return evaluateScanPointsAvx2;
+    case ScanIsa::kAvx512:
+      return evaluateScanPointsAvx512;
     case ScanIsa::kScalar:
       break;
   }
@@ -41,14 +45,16 @@ bool scanIsaAvailable(ScanIsa isa) {
     case ScanIsa::kScalar:
       return true;
     case ScanIsa::kSse2:
-#if defined(__x86_64__) || (defined(__i386__) && defined(__SSE2__))
-      return true;
+      return scanRoutineSse2Built();
+    case ScanIsa::kAvx2:
+#if defined(__GNUC__) || defined(__clang__)
+      return scanRoutineAvx2Built() && __builtin_cpu_supports("avx2");
 #else
       return false;
 #endif
-    case ScanIsa::kAvx2:
-#if defined(KORVANT_SCAN_AVX2) && (defined(__GNUC__) || defined(__clang__))
-      return __builtin_cpu_supports("avx2");
+    case ScanIsa::kAvx512:
+#if defined(__GNUC__) || defined(__clang__)
+      return scanRoutineAvx512Built() && __builtin_cpu_supports("avx512f");
 #else
       return false;
 #endif
@@ -58,7 +64,7 @@ bool scanIsaAvailable(ScanIsa isa) {
 
 ScanIsa bestScanIsa() {
   static const ScanIsa best = [] {
-    for (ScanIsa isa : {ScanIsa::kAvx2, ScanIsa::kSse2}) {
+    for (ScanIsa isa : {ScanIsa::kAvx512, ScanIsa::kAvx2, ScanIsa::kSse2}) {
       if (scanIsaAvailable(isa)) return isa;
     }
     return ScanIsa::kScalar;
@@ -72,6 +78,8 @@ const char* scanIsaName(ScanIsa isa) {
       return "SSE2";
     case ScanIsa::kAvx2:
       return "AVX2";
+    case ScanIsa::kAvx512:
+      return "AVX-512";
     case ScanIsa::kScalar:
       break;
   }
@@ -87,8 +95,8 @@ void evaluateScanPoints(ScanIsa isa, const ScanElements& bus, const float* h, st
   if (whole == count) return;
   // The last few points go through one more group, padded with the last
   // order: the lanes do not meet, so the padding changes nothing.
-  float orders[4];
-  ScanPoint points[4];
+  float orders[8];
+  ScanPoint points[8];
   std::fill(orders, orders + width, h[count - 1]);
   std::copy(h + whole, h + count, orders);
   routine(bus, orders, width, points);

@@ -1,9 +1,9 @@
 #pragma once
 // The arithmetic of many scan points at once. The vector routines evaluate
-// two (SSE2) or four (AVX2) points side by side, with exactly the operations
-// of ScanBus::at in the same order: each lane is an IEEE double holding what
-// the scalar code holds, so every stored float, and every printed digit, is
-// the same. Which routine runs is chosen once, from what the processor offers.
+// two (SSE2), four (AVX2) or eight (AVX-512) points side by side, with exactly
+// the operations of ScanBus::at in the same order: each lane is an IEEE
+// double holding what the scalar code holds, so every stored float, and every
+// printed digit, is the same. Which routine runs is chosen once, from what the processor offers.
 
 #include <cstddef>
 
@@ -30,7 +30,7 @@ struct ScanElements {
   ScanElement element[BranchTable::kMaxFilterBranches + 3]{};
 };
 
-enum class ScanIsa { kScalar, kSse2, kAvx2 };
+enum class ScanIsa { kScalar, kSse2, kAvx2, kAvx512 };
 
 // True when this processor (and this build) can run `isa`.
 bool scanIsaAvailable(ScanIsa isa);
@@ -45,9 +45,16 @@ void evaluateScanPoints(ScanIsa isa, const ScanElements& bus, const float* h, st
 
 // The vector routines, each in a file compiled for its instruction set.
 // They handle whole groups of their width; evaluateScanPoints pads the rest.
+// A compiler that cannot build a routine leaves an empty one, whose Built()
+// says false.
 void evaluateScanPointsSse2(const ScanElements& bus, const float* h, std::size_t count,
                             ScanPoint* out);
 void evaluateScanPointsAvx2(const ScanElements& bus, const float* h, std::size_t count,
                             ScanPoint* out);
+void evaluateScanPointsAvx512(const ScanElements& bus, const float* h, std::size_t count,
+                              ScanPoint* out);
+bool scanRoutineSse2Built();
+bool scanRoutineAvx2Built();
+bool scanRoutineAvx512Built();
 
 }  // namespace korvant

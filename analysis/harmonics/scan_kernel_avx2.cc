@@ -45,12 +45,15 @@ void evaluateScanPointsAvx2(const ScanElements& bus, const float* h, std::size_t
   ScanLanes<Avx2>::evaluateAll(bus, h, count, out);
 }
 
+bool scanRoutineAvx2Built() { return true; }
+
 }  // namespace korvant
 
 #else
 
 namespace korvant {
 void evaluateScanPointsAvx2(const ScanElements&, const float*, std::size_t, ScanPoint*) {}
+bool scanRoutineAvx2Built() { return false; }
 }  // namespace korvant
 
 #endif

@@ -44,12 +44,15 @@ void evaluateScanPointsSse2(const ScanElements& bus, const float* h, std::size_t
   ScanLanes<Sse2>::evaluateAll(bus, h, count, out);
 }
 
+bool scanRoutineSse2Built() { return true; }
+
 }  // namespace korvant
 
 #else
 
 namespace korvant {
 void evaluateScanPointsSse2(const ScanElements&, const float*, std::size_t, ScanPoint*) {}
+bool scanRoutineSse2Built() { return false; }
 }  // namespace korvant
 
 #endif

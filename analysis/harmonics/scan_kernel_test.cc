@@ -92,7 +92,7 @@ std::size_t expectSameBits(const BranchTable& table, float W1, const std::vector
   const ScanBus bus(table, W1);
   std::vector<ScanPoint> scalar(h.size()), vector(h.size());
   bus.at(h.data(), h.size(), scalar.data(), ScanIsa::kScalar);
-  for (ScanIsa isa : {ScanIsa::kSse2, ScanIsa::kAvx2}) {
+  for (ScanIsa isa : {ScanIsa::kSse2, ScanIsa::kAvx2, ScanIsa::kAvx512}) {
     if (!scanIsaAvailable(isa)) continue;
     bus.at(h.data(), h.size(), vector.data(), isa);
     int reported = 0;
@@ -127,10 +127,20 @@ TEST(ScanKernel, VectorRoutinesStoreTheScalarFloats) {
   EXPECT_GT(points, 300000u);
 }
 
+#if defined(__x86_64__)
+// A compiler that silently dropped an instruction set would leave its
+// routine empty and the scan on a narrower one.
+TEST(ScanKernel, EveryRoutineIsBuiltForX86_64) {
+  EXPECT_TRUE(scanRoutineSse2Built());
+  EXPECT_TRUE(scanRoutineAvx2Built());
+  EXPECT_TRUE(scanRoutineAvx512Built());
+}
+#endif
+
 TEST(ScanKernel, NothingConnectedGivesNoImpedance) {
   const BranchTable nothing;
   const ScanBus bus(nothing, angularFrequency(50));
-  for (ScanIsa isa : {ScanIsa::kScalar, ScanIsa::kSse2, ScanIsa::kAvx2}) {
+  for (ScanIsa isa : {ScanIsa::kScalar, ScanIsa::kSse2, ScanIsa::kAvx2, ScanIsa::kAvx512}) {
     if (!scanIsaAvailable(isa)) continue;
     const float h[] = {1.0f, 2.0f, 3.0f};
     ScanPoint out[3];

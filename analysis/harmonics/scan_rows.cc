@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -10,15 +11,21 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 #if defined(__linux__)
 #include <sched.h>
 #endif
+#if defined(__unix__) || defined(__APPLE__)
+#include <pthread.h>
+#include <signal.h>
+#endif
 
 #include "analysis/records/layout.h"
 #include "analysis/records/record_writer.h"
+#include "analysis/records/stop_request.h"
 
 namespace korvant {
 namespace {
@@ -82,13 +89,51 @@ class ChunkFormatter {
   std::vector<ScanPoint> points_;
 };
 
-void writeOnThisThread(Sink& results, ChunkFormatter& formatter) {
+// A stop asked for from outside ends the scan between two chunks, so that
+// the results file ends on a whole row.
+void stopIfRequested(int chunk, const ScanRange& range, int chunkPoints) {
+  const int signal = stopRequested();
+  if (signal == 0) return;
+  const long long written = std::min<long long>(1LL * chunk * chunkPoints, range.n);
+  throw RunStopped(
+      signal, "after scan point " + std::to_string(written) + " of " + std::to_string(range.n));
+}
+
+void writeOnThisThread(Sink& results, ChunkFormatter& formatter, const ScanRange& range,
+                       int chunkPoints) {
   std::string text;
   for (int chunk = 0; chunk < formatter.chunkCount(); ++chunk) {
+    stopIfRequested(chunk, range, chunkPoints);
     formatter.format(chunk, text);
     results.records(text);
   }
 }
+
+// While it lives, the calling thread blocks the signals sent from outside; a
+// thread it starts then keeps them blocked. The workers only compute: a signal (a stop
+// asked from outside) is then always taken by the thread that writes, at a
+// point where the files hold whole records.
+class SignalsHeldBack {
+ public:
+#if defined(__unix__) || defined(__APPLE__)
+  SignalsHeldBack() {
+    sigset_t asynchronous;
+    sigfillset(&asynchronous);
+    // A fault of the thread itself must still reach its handler.
+    for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT}) {
+      sigdelset(&asynchronous, fault);
+    }
+    held_ = pthread_sigmask(SIG_BLOCK, &asynchronous, &previous_) == 0;
+  }
+  ~SignalsHeldBack() {
+    if (held_) pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+
+ private:
+  sigset_t previous_;
+  bool held_ = false;
+#endif
+};
 
 // Workers format chunks into a ring of buffers, chunk c into slot c mod the
 // ring's size once the writer has handed the slot's previous chunk to the
@@ -106,49 +151,75 @@ class ChunkRing {
     for (std::size_t s = 0; s < slots_.size(); ++s) slots_[s].freeFor = static_cast<int>(s);
   }
 
-  void write(Sink& results) {
+  // False, with nothing written, when the system would not start a single
+  // thread; fewer threads than asked for share the chunks all the same.
+  bool write(Sink& results) {
     std::vector<std::jthread> workers;
     try {
-      for (int t = 0; t < options_.threads; ++t) workers.emplace_back([this] { work(); });
+      {
+        [[maybe_unused]] const SignalsHeldBack held;  // the workers start with every signal blocked
+        for (int t = 0; t < options_.threads; ++t) {
+          try {
+            workers.emplace_back([this] { work(); });
+          } catch (const std::system_error&) {
+            break;  // out of threads (a process limit)
+          }
+        }
+      }
+      if (workers.empty()) return false;
       for (int chunk = 0; chunk < chunks_; ++chunk) {
+        stopIfRequested(chunk, range_, options_.chunkPoints);
         Slot& slot = slotOf(chunk);
-        const int ready = waitFor(slot.ready, chunk);
+        const int ready = waitFor(slot, &Slot::ready, chunk);
         if (ready != chunk) std::rethrow_exception(failure_);
         results.records(slot.text);
-        slot.freeFor.store(chunk + static_cast<int>(slots_.size()));
-        slot.freeFor.notify_all();
+        set(slot, &Slot::freeFor, chunk + static_cast<int>(slots_.size()));
       }
     } catch (...) {
       stop();
       throw;  // the workers are joined on the way out
     }
+    return true;
   }
 
  private:
   static constexpr int kStopped = -2;  // in freeFor: the scan ends
   static constexpr int kFailed = -3;   // in ready: formatting the chunk failed
 
+  // The flags are waited on through a mutex and a condition variable, not
+  // std::atomic::wait: GCC 12's atomic wait loses wake-ups where it has no
+  // futex to sleep on (Windows), and the scan then hangs.
   struct Slot {
     std::string text;
-    std::atomic<int> freeFor{-1};  // the chunk that may be formatted into `text` next
-    std::atomic<int> ready{-1};    // the chunk whose rows `text` holds
+    int freeFor = -1;  // the chunk that may be formatted into `text` next
+    int ready = -1;    // the chunk whose rows `text` holds
+    std::mutex mutex;
+    std::condition_variable changed;
   };
 
   Slot& slotOf(int chunk) { return slots_[static_cast<std::size_t>(chunk) % slots_.size()]; }
 
   // Waits until `flag` holds `wanted` or a stop or failure mark; returns it.
-  static int waitFor(std::atomic<int>& flag, int wanted) {
-    for (;;) {
-      const int now = flag.load();
-      if (now == wanted || now == kStopped || now == kFailed) return now;
-      flag.wait(now);
+  static int waitFor(Slot& slot, int Slot::*flag, int wanted) {
+    std::unique_lock lock(slot.mutex);
+    slot.changed.wait(lock, [&] {
+      const int now = slot.*flag;
+      return now == wanted || now == kStopped || now == kFailed;
+    });
+    return slot.*flag;
+  }
+
+  static void set(Slot& slot, int Slot::*flag, int value) {
+    {
+      std::lock_guard lock(slot.mutex);
+      slot.*flag = value;
     }
+    slot.changed.notify_all();
   }
 
   void stop() {
     for (Slot& slot : slots_) {
-      slot.freeFor.store(kStopped);
-      slot.freeFor.notify_all();
+      set(slot, &Slot::freeFor, kStopped);
     }
   }
 
@@ -158,19 +229,19 @@ class ChunkRing {
       const int chunk = next_.fetch_add(1);
       if (chunk >= chunks_) return;
       Slot& slot = slotOf(chunk);
-      if (waitFor(slot.freeFor, chunk) != chunk) return;
+      if (waitFor(slot, &Slot::freeFor, chunk) != chunk) return;
+      int outcome = chunk;
       try {
         if (!formatter) formatter.emplace(bus_, range_, options_.chunkPoints);
         formatter->format(chunk, slot.text);
-        slot.ready.store(chunk);
       } catch (...) {
         {
           std::lock_guard lock(failureMutex_);
           if (failure_ == nullptr) failure_ = std::current_exception();
         }
-        slot.ready.store(kFailed);
+        outcome = kFailed;
       }
-      slot.ready.notify_all();
+      set(slot, &Slot::ready, outcome);
     }
   }
 
@@ -217,11 +288,14 @@ void writeScanRows(Sink& results, const ScanBus& bus, const ScanRange& range,
   chosen.chunkPoints = std::max(1, options.chunkPoints);
   chosen.threads = std::clamp(options.threads, 1, kMaxScanThreads);
   ChunkFormatter formatter(bus, range, chosen.chunkPoints);
-  if (chosen.threads == 1 || formatter.chunkCount() == 1) {
-    writeOnThisThread(results, formatter);
+  chosen.threads = std::min(chosen.threads, formatter.chunkCount());  // none without a chunk
+  if (chosen.threads == 1) {
+    writeOnThisThread(results, formatter, range, chosen.chunkPoints);
     return;
   }
-  ChunkRing(bus, range, chosen).write(results);
+  if (!ChunkRing(bus, range, chosen).write(results)) {
+    writeOnThisThread(results, formatter, range, chosen.chunkPoints);
+  }
 }
 
 }  // namespace korvant

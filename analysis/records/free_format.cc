@@ -1,6 +1,7 @@
 #include "analysis/records/free_format.h"
 
 #include <charconv>
+#include <cstring>
 #include <string>
 
 #include "analysis/records/input_error.h"
@@ -13,66 +14,203 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool endsValue(char c) { return isBlank(c) || c == ',' || c == '/'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string quoted(std::string_view token) { return "'" + shownBytes(token) + "'"; }
+std::string quoted(std::string_view shown) { return "'" + shownBytes(shown) + "'"; }
 
-enum class NumberStatus { Ok, Invalid, BeyondRange };
+// The first bytes of a token, as many as a message shows and one more, so
+// that a longer token shows as cut.
+class ShownBytes {
+ public:
+  static constexpr std::size_t kKept = kShownBytes + 1;
+  void add(char c) {
+    if (size_ < kKept) bytes_[size_++] = c;
+  }
+  std::string_view view() const { return {bytes_, size_}; }
 
-// Optional sign, digits with an optional point (at least one digit), optional
-// exponent E, e, D or d with optional sign and at least one digit. Converted
-// straight to the nearest float.
-NumberStatus parseNumber(std::string_view token, float& value) {
-  std::string text;
-  text.reserve(token.size());
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
-  std::size_t mantissaDigits = 0;
-  bool pointSeen = false;
-  for (; i < token.size(); ++i) {
-    const char c = token[i];
-    if (isDigit(c)) {
-      ++mantissaDigits;
-      text.push_back(c);
-    } else if (c == '.' && !pointSeen) {
-      pointSeen = true;
-      text.push_back(c);
-    } else {
-      break;
+ private:
+  char bytes_[kKept];
+  std::size_t size_ = 0;
+};
+
+// A number token read a byte at a time, so that a token of any length needs
+// no more than a fixed amount of memory: optional sign, digits with an
+// optional point (at least one digit), optional exponent E, e, D or d with
+// optional sign and at least one digit. Of the digits only the significant
+// ones that rounding to single precision can depend on are kept; a nonzero
+// digit beyond them is kept as a final 1, which decides a rounding the same
+// way as all of them.
+class NumberReader {
+ public:
+  enum class Status { kOk, kInvalid, kBeyondRange };
+
+  void add(char c) {
+    shown_.add(c);
+    switch (part_) {
+      case Part::kStart:
+        part_ = Part::kMantissa;
+        if (c == '+' || c == '-') {
+          negative_ = c == '-';
+          return;
+        }
+        [[fallthrough]];
+      case Part::kMantissa:
+        if (isDigit(c)) return mantissaDigit(c);
+        if (c == '.' && !pointSeen_) {
+          pointSeen_ = true;
+          return;
+        }
+        if (mantissaDigits_ > 0 && (c == 'E' || c == 'e' || c == 'D' || c == 'd')) {
+          part_ = Part::kExponentSign;
+          return;
+        }
+        part_ = Part::kInvalid;
+        return;
+      case Part::kExponentSign:
+        part_ = Part::kExponent;
+        if (c == '+' || c == '-') {
+          negativeExponent_ = c == '-';
+          return;
+        }
+        [[fallthrough]];
+      case Part::kExponent:
+        if (!isDigit(c)) {
+          part_ = Part::kInvalid;
+          return;
+        }
+        ++exponentDigits_;
+        decimal::addExponentDigit(exponent_, c);
+        return;
+      case Part::kInvalid:
+        return;
     }
   }
-  if (mantissaDigits == 0) return NumberStatus::Invalid;
-  const std::size_t mantissaEnd = text.size();
-  long long exponent = 0;
-  if (i < token.size()) {
-    const char e = token[i];
-    if (e != 'E' && e != 'e' && e != 'D' && e != 'd') return NumberStatus::Invalid;
-    text.push_back('e');
-    ++i;
-    if (i < token.size() && (token[i] == '+' || token[i] == '-')) text.push_back(token[i++]);
-    const bool negativeExponent = !text.empty() && text.back() == '-';
-    std::size_t digits = 0;
-    for (; i < token.size() && isDigit(token[i]); ++i, ++digits) {
-      text.push_back(token[i]);
-      decimal::addExponentDigit(exponent, token[i]);
+
+  Status value(float& value) const {
+    if (part_ == Part::kInvalid || part_ == Part::kStart || mantissaDigits_ == 0) {
+      return Status::kInvalid;
     }
-    if (digits == 0 || i != token.size()) return NumberStatus::Invalid;
-    if (negativeExponent) exponent = -exponent;
-  }
-  float parsed = 0.0f;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
-  if (result.ptr != text.data() + text.size()) return NumberStatus::Invalid;
-  if (result.ec == std::errc::result_out_of_range) {
-    // Overflow and underflow look alike here.
-    if (decimal::tooLarge(std::string_view(text).substr(0, mantissaEnd), exponent)) {
-      return NumberStatus::BeyondRange;
+    if (part_ == Part::kExponentSign || (part_ == Part::kExponent && exponentDigits_ == 0)) {
+      return Status::kInvalid;
     }
-    parsed = 0.0f;
-  } else if (result.ec != std::errc()) {
-    return NumberStatus::Invalid;
+    if (kept_ == 0) {  // no nonzero digit
+      value = negative_ ? -0.0f : 0.0f;
+      return Status::kOk;
+    }
+    const long long decimalExponent = magnitude_ + (negativeExponent_ ? -exponent_ : exponent_);
+    char text[kKeptDigits + 32];
+    std::size_t n = 0;
+    text[n++] = '.';
+    std::memcpy(text + n, digits_, kept_);
+    n += kept_;
+    if (dropped_) text[n++] = '1';
+    text[n++] = 'e';
+    n += static_cast<std::size_t>(std::to_chars(text + n, text + sizeof text, decimalExponent).ptr -
+                                  (text + n));
+    float parsed = 0.0f;
+    const auto result = std::from_chars(text, text + n, parsed);
+    if (result.ec == std::errc::result_out_of_range) {
+      // Overflow and underflow look alike here.
+      if (decimal::tooLarge(std::string_view(text, 1 + kept_), decimalExponent)) {
+        return Status::kBeyondRange;
+      }
+      parsed = 0.0f;
+    } else if (result.ec != std::errc() || result.ptr != text + n) {
+      return Status::kInvalid;
+    }
+    value = negative_ ? -parsed : parsed;
+    return Status::kOk;
   }
-  value = negative ? -parsed : parsed;
-  return NumberStatus::Ok;
-}
+
+  std::string_view shown() const { return shown_.view(); }
+
+ private:
+  // More than the 112 significant digits that the exact halfway point
+  // between two single-precision values can have.
+  static constexpr std::size_t kKeptDigits = 160;
+  enum class Part { kStart, kMantissa, kExponentSign, kExponent, kInvalid };
+
+  void mantissaDigit(char c) {
+    ++mantissaDigits_;
+    if (c != '0' || kept_ > 0 || dropped_) {
+      if (kept_ < kKeptDigits) {
+        digits_[kept_++] = c;
+      } else if (c != '0') {
+        dropped_ = true;
+      }
+    }
+    const bool nonzeroSeen = kept_ > 0;
+    if (!pointSeen_ && nonzeroSeen) ++magnitude_;  // decimal position of the leading digit
+    if (pointSeen_ && !nonzeroSeen) --magnitude_;
+  }
+
+  ShownBytes shown_;
+  Part part_ = Part::kStart;
+  bool negative_ = false;
+  bool pointSeen_ = false;
+  bool negativeExponent_ = false;
+  bool dropped_ = false;
+  std::size_t mantissaDigits_ = 0;
+  std::size_t exponentDigits_ = 0;
+  long long magnitude_ = 0;
+  long long exponent_ = 0;
+  std::size_t kept_ = 0;
+  char digits_[kKeptDigits];
+};
+
+// One value token of a record, "value", "r*value" or "r*", given a piece at
+// a time as its line streams in.
+class TokenReader {
+ public:
+  void start() {
+    started_ = true;
+    shown_ = ShownBytes();
+    number_ = NumberReader();
+    starSeen_ = false;
+    countValid_ = true;
+    count_ = 0;
+  }
+  bool started() const { return started_; }
+
+  void add(std::string_view piece) {
+    for (const char c : piece) {
+      shown_.add(c);
+      if (!starSeen_ && c == '*') {
+        starSeen_ = true;
+        if (number_.shown().empty()) countValid_ = false;
+        number_ = NumberReader();
+        continue;
+      }
+      if (!starSeen_) {
+        if (!isDigit(c)) {
+          countValid_ = false;
+        } else if (count_ < kCountLimit) {
+          count_ = count_ * 10 + static_cast<std::size_t>(c - '0');
+        }
+      }
+      number_.add(c);
+    }
+  }
+
+  void finish() { started_ = false; }
+
+  bool repeated() const { return starSeen_; }
+  // The repeat count; 0 for a count that is not one (also "0*").
+  std::size_t count() const { return countValid_ ? count_ : 0; }
+  // Whether the value after the star is empty: r* gives r nulls.
+  bool nullsOnly() const { return starSeen_ && number_.shown().empty(); }
+  const NumberReader& number() const { return number_; }
+  std::string_view shown() const { return shown_.view(); }
+
+ private:
+  // A count beyond what any record needs only fills the rest of it.
+  static constexpr std::size_t kCountLimit = 1'000'000'000;
+
+  bool started_ = false;
+  ShownBytes shown_;
+  NumberReader number_;  // after the star, if any
+  bool starSeen_ = false;
+  bool countValid_ = true;
+  std::size_t count_ = 0;
+};
 
 class RecordReader {
  public:
@@ -92,13 +230,25 @@ class RecordReader {
   }
 
  private:
-  // Returns false when a slash ends the record.
-  bool readLine(std::string_view line) {
+  // Returns false when a slash ends the record. The line comes in pieces
+  // when it is long; what the record does not need of it is never read.
+  bool readLine(std::string_view piece) {
+    for (;;) {
+      if (!readPiece(piece)) return false;
+      if (filled_ == slots_.size() && !token_.started()) return true;
+      if (!source_.more(piece)) break;
+    }
+    if (token_.started()) takeToken();  // a line end acts as a blank
+    return true;
+  }
+
+  bool readPiece(std::string_view piece) {
     std::size_t pos = 0;
-    while (filled_ < slots_.size()) {
-      while (pos < line.size() && isBlank(line[pos])) ++pos;
-      if (pos == line.size()) return true;  // a line end acts as a blank
-      const char c = line[pos];
+    if (token_.started()) pos = continueToken(piece, 0);
+    while (filled_ < slots_.size() && !token_.started()) {
+      while (pos < piece.size() && isBlank(piece[pos])) ++pos;
+      if (pos == piece.size()) return true;
+      const char c = piece[pos];
       if (c == '/') return false;
       if (c == ',') {
         ++pos;
@@ -106,59 +256,55 @@ class RecordReader {
         expectingValue_ = true;
         continue;
       }
-      std::size_t end = pos;
-      while (end < line.size() && !endsValue(line[end])) ++end;
-      takeToken(line.substr(pos, end - pos));
-      pos = end;
+      token_.start();
+      pos = continueToken(piece, pos);
     }
     return true;
   }
 
-  void takeToken(std::string_view token) {
+  // Adds the token's bytes from `pos` on; takes the token when it ends in
+  // this piece. Returns where it stopped.
+  std::size_t continueToken(std::string_view piece, std::size_t pos) {
+    std::size_t end = pos;
+    while (end < piece.size() && !endsValue(piece[end])) ++end;
+    token_.add(piece.substr(pos, end - pos));
+    if (end < piece.size()) takeToken();
+    return end;
+  }
+
+  void takeToken() {
+    token_.finish();
     expectingValue_ = false;
-    const std::size_t star = token.find('*');
-    if (star == std::string_view::npos) {
-      *slots_[filled_++] = number(token);
+    if (!token_.repeated()) {
+      *slots_[filled_++] = number(token_.number());
       return;
     }
-    const std::size_t count = repeatCount(token, star);
-    const std::string_view repeated = token.substr(star + 1);
-    if (repeated.empty()) {
+    const std::size_t count = token_.count();
+    if (count == 0) invalid(token_.shown());
+    if (token_.nullsOnly()) {
       filled_ = remaining() < count ? slots_.size() : filled_ + count;
       return;
     }
-    const float value = number(repeated);
+    const float value = number(token_.number());
     for (std::size_t r = 0; r < count && filled_ < slots_.size(); ++r) *slots_[filled_++] = value;
   }
 
-  std::size_t repeatCount(std::string_view token, std::size_t star) {
-    if (star == 0) invalid(token);
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < star; ++i) {
-      if (!isDigit(token[i])) invalid(token);
-      // A count beyond what the record needs only fills the rest of it.
-      if (count <= slots_.size()) count = count * 10 + static_cast<std::size_t>(token[i] - '0');
-    }
-    if (count == 0) invalid(token);
-    return count;
-  }
-
-  float number(std::string_view token) {
+  float number(const NumberReader& token) {
     float value = 0.0f;
-    switch (parseNumber(token, value)) {
-      case NumberStatus::Ok:
+    switch (token.value(value)) {
+      case NumberReader::Status::kOk:
         return value;
-      case NumberStatus::BeyondRange:
+      case NumberReader::Status::kBeyondRange:
         throw InputError(source_.name(), source_.lineNumber(),
-                         "number beyond single precision " + quoted(token));
-      case NumberStatus::Invalid:
+                         "number beyond single precision " + quoted(token.shown()));
+      case NumberReader::Status::kInvalid:
         break;
     }
-    invalid(token);
+    invalid(token.shown());
   }
 
-  [[noreturn]] void invalid(std::string_view token) {
-    throw InputError(source_.name(), source_.lineNumber(), "invalid number " + quoted(token));
+  [[noreturn]] void invalid(std::string_view shown) {
+    throw InputError(source_.name(), source_.lineNumber(), "invalid number " + quoted(shown));
   }
 
   std::size_t remaining() const { return slots_.size() - filled_; }
@@ -167,6 +313,7 @@ class RecordReader {
   std::span<float* const> slots_;
   std::size_t filled_ = 0;
   bool expectingValue_ = true;  // at the start of a record a comma gives a null
+  TokenReader token_;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // An input error in a data file: reported as "FILE:LINE: message".
 
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -10,26 +11,28 @@ namespace korvant {
 
 class InputError : public std::runtime_error {
  public:
-  InputError(const std::string& file, int line, const std::string& message)
+  InputError(const std::string& file, std::int64_t line, const std::string& message)
       : std::runtime_error(file + ":" + std::to_string(line) + ": " + message),
         file_(file),
         line_(line),
         message_(message) {}
 
   const std::string& file() const { return file_; }
-  int line() const { return line_; }
+  std::int64_t line() const { return line_; }
   const std::string& message() const { return message_; }
 
  private:
   std::string file_;
-  int line_;
+  std::int64_t line_;
   std::string message_;
 };
+
+inline constexpr std::size_t kShownBytes = 40;
 
 // Bytes of the data file as a message shows them: printable ASCII as it is,
 // every other byte as \xNN, so that a report never sends control characters
 // to the terminal; more than `limit` bytes are cut and "..." follows.
-inline std::string shownBytes(std::string_view bytes, std::size_t limit = 40) {
+inline std::string shownBytes(std::string_view bytes, std::size_t limit = kShownBytes) {
   std::string text;
   const std::size_t shown = bytes.size() < limit ? bytes.size() : limit;
   for (std::size_t i = 0; i < shown; ++i) {

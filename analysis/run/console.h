@@ -2,6 +2,10 @@
 // The console of a run: records out, with carriage control, and answer lines
 // in. Questions leave the cursor behind their last record, so the output is
 // flushed before every answer is read.
+//
+// A console output that fails (a full disk, a closed or broken pipe) does not
+// stop the run: the files are still completed, and the run ends as an error
+// afterwards (writeError()).
 
 #include <istream>
 #include <ostream>
@@ -26,12 +30,18 @@ class Console : public Sink {
   // The last line of a run that was not ended by an error.
   void stop();
 
-  void flush() { out_.flush(); }
+  void flush();
   bool failed() const { return out_.fail(); }
+  // What the first failed console write met ("No space left on device");
+  // empty while every write has gone out.
+  const std::string& writeError() const { return write_error_; }
 
  private:
+  void noteFailure();
+
   std::istream& in_;
   std::ostream& out_;
+  std::string write_error_;
 };
 
 }  // namespace korvant

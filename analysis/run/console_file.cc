@@ -15,7 +15,9 @@ void ConsoleFile::close() {
 }
 
 void ConsoleFile::check() {
-  if (console_.failed()) throw RunError("cannot write " + description_);
+  if (!console_.failed()) return;
+  const std::string& reason = console_.writeError();
+  throw RunError("cannot write " + description_ + (reason.empty() ? "" : ": " + reason));
 }
 
 }  // namespace korvant

@@ -1,8 +1,14 @@
 #include "analysis/run/korvant.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <unordered_map>
+#include <utility>
 
 #include "analysis/records/input_error.h"
+#include "analysis/records/stop_request.h"
 #include "analysis/run/command_line.h"
 #include "analysis/run/console.h"
 #include "analysis/run/end_of_run.h"
@@ -11,6 +17,7 @@
 #include "analysis/run/run_files.h"
 #include "analysis/run/run_sequence.h"
 #include "analysis/run/same_file.h"
+#include "analysis/run/stop_signals.h"
 
 namespace korvant {
 namespace {
@@ -30,12 +37,13 @@ constexpr std::string_view kUsage =
     "  -o RESULTS  the results file (one DATA only)\n"
     "  -l LISTING  the data listing file (one DATA only; default NUL)\n"
     "  -L          each DATA's listing beside it, with the extension .lst\n"
-    "  -q          no closing report\n"
+    "  -q          no closing report and no Stop line\n"
     "  -h, --help  show this text\n"
     "  --version   show the version\n"
     "\n"
     "Exit status: 0 normal end, 1 a branch lacks two of C, L and N, 2 an error\n"
-    "(the highest of all DATA).\n";
+    "(the highest of all DATA), 128 + the signal for a run stopped by SIGINT,\n"
+    "SIGTERM or SIGHUP.\n";
 
 const ProgramName& programName() {
   static const ProgramName name{"KORVANT" + std::string(29, ' '), std::string(36, ' ')};
@@ -59,6 +67,47 @@ int reportError(Console& console, std::ostream& err, const std::string& message)
   return kError;
 }
 
+// A stop from outside: the outputs deliver what was written, whole records.
+int reportStop(RunFiles& files, const RunStopped& stop, std::ostream& err,
+               const std::string& where) {
+  try {
+    files.closeResults();
+    files.closeListing();
+  } catch (const RunError& error) {
+    err << "korvant: " << error.what() << "\n";
+  }
+  err << "korvant: " << where << "stopped by " << platform::signalName(stop.signal()) << " "
+      << stop.what() << "; the files hold what was written up to there\n";
+  return kStoppedBySignal + stop.signal();
+}
+
+// Run once the files have been closed: a console that could not be written
+// makes the run an error, although the files are complete.
+int withConsoleChecked(int status, const Console& console, std::ostream& err) {
+  if (console.writeError().empty()) return status;
+  err << "korvant: cannot write the console output: " << console.writeError() << "\n";
+  return std::max(status, kError);
+}
+
+// The usage or the version on the console; a console that cannot take it is
+// an error, as for a run.
+int shown(std::string_view text, std::ostream& out, std::ostream& err) {
+  out << text << std::flush;
+  if (out) return kNormalEnd;
+  err << "korvant: cannot write the console output: " << std::strerror(errno) << "\n";
+  return kError;
+}
+
+// Notes for the user on the error output, as the run goes on.
+class ErrorNotes : public Sink {
+ public:
+  explicit ErrorNotes(std::ostream& err) : err_(err) {}
+  void record(std::string_view text) override { err_ << "korvant: " << text << "\n" << std::flush; }
+
+ private:
+  std::ostream& err_;
+};
+
 // One study from the opening of its files to the closing report: the same
 // for the dialogue and the command line. `named`: error reports name the
 // study.
@@ -70,8 +119,16 @@ int runStudy(Console& console, const FileChoice& choice, ClosingReport report, b
     refuseControlBytes(choice.results, "results file name");
     refuseControlBytes(choice.listing, "data listing file name");
     RunFiles files(choice, console, options.printerDevices, options.consoleOutputFd);
-    const RunEnd end =
-        runSequence(files.data(), files.results(), files.listing(), choice.reportType);
+    std::optional<StopSignals> signals;
+    if (options.stopOnSignals) signals.emplace();
+    RunEnd end;
+    try {
+      ErrorNotes notes(err);
+      end = runSequence(files.data(), files.results(), files.listing(), choice.reportType, notes);
+      if (const int signal = stopRequested()) throw RunStopped(signal, "after the last table");
+    } catch (const RunStopped& stop) {
+      return reportStop(files, stop, err, named ? choice.data.opened + ": " : "");
+    }
     if (end.incompleteBranch != 0) {
       // The described stop shows only the Stop line; which branch stopped the
       // run goes to the error output so that a failed study never passes for
@@ -96,38 +153,39 @@ int runStudy(Console& console, const FileChoice& choice, ClosingReport report, b
   }
 }
 
-struct DiskOutput {
-  const char* role;
-  const FileName* name;
-  const FileChoice* study;
-};
-
 // Across the studies of one command line, as within one: no output may be
 // another study's data file or output, since the later run would overwrite
-// what the earlier one read or wrote.
+// what the earlier one read or wrote. Each name is looked at once, so a batch
+// of thousands of studies is checked in moments.
 bool refuseSharedStudyFiles(const std::vector<FileChoice>& studies, std::ostream& err) {
-  std::vector<DiskOutput> outputs;
-  for (const FileChoice& study : studies) {
-    if (study.results.onDisk()) outputs.push_back({"results file", &study.results, &study});
-    if (study.listing.onDisk()) outputs.push_back({"data listing file", &study.listing, &study});
+  struct Owner {
+    std::size_t study;
+    const char* role;  // nullptr for a data file
+  };
+  std::unordered_map<std::string, Owner> owners;
+  for (std::size_t i = 0; i < studies.size(); ++i) {
+    owners.try_emplace(diskFileKey(studies[i].data.opened), Owner{i, nullptr});
   }
-  for (const DiskOutput& output : outputs) {
-    const std::string what = std::string(output.role) + " \"" + output.name->opened + "\" of " +
-                             output.study->data.opened;
-    for (const FileChoice& other : studies) {
-      if (&other != output.study && sameDiskFile(output.name->opened, other.data.opened)) {
+  for (std::size_t i = 0; i < studies.size(); ++i) {
+    const FileChoice& study = studies[i];
+    for (const auto& [role, name] :
+         {std::pair<const char*, const FileName*>{"results file", &study.results},
+          {"data listing file", &study.listing}}) {
+      if (!name->onDisk()) continue;
+      const auto [owner, added] = owners.try_emplace(diskFileKey(name->opened), Owner{i, role});
+      // Within one study the run's own checks speak.
+      if (added || owner->second.study == i) continue;
+      const std::string what =
+          std::string(role) + " \"" + name->opened + "\" of " + study.data.opened;
+      const FileChoice& other = studies[owner->second.study];
+      if (owner->second.role == nullptr) {
         err << "korvant: " << what << " is the data file " << other.data.opened
             << "; nothing was run\n";
-        return false;
+      } else {
+        err << "korvant: " << what << " is also the " << owner->second.role << " of "
+            << other.data.opened << "; nothing was run\n";
       }
-    }
-    for (const DiskOutput& other : outputs) {
-      if (&other == &output) break;
-      if (other.study != output.study && sameDiskFile(output.name->opened, other.name->opened)) {
-        err << "korvant: " << what << " is also the " << other.role << " of "
-            << other.study->data.opened << "; nothing was run\n";
-        return false;
-      }
+      return false;
     }
   }
   return true;
@@ -143,8 +201,9 @@ int runStudies(const CommandLine& line, std::istream& in, std::ostream& out, std
   int status = kNormalEnd;
   for (const FileChoice& study : studies) {
     status = std::max(status, runStudy(console, study, report, true, err, options));
+    if (status >= kStoppedBySignal) break;  // the user asked for the end
   }
-  return status;
+  return withConsoleChecked(status, console, err);
 }
 
 }  // namespace
@@ -156,9 +215,11 @@ int runKorvant(std::istream& console_in, std::ostream& console_out, std::ostream
   try {
     choice = askFiles(console, programName(), console_err);
   } catch (const RunError& error) {
-    return reportError(console, console_err, error.what());
+    return withConsoleChecked(reportError(console, console_err, error.what()), console,
+                              console_err);
   }
-  return runStudy(console, choice, ClosingReport::kShown, false, console_err, options);
+  const int status = runStudy(console, choice, ClosingReport::kShown, false, console_err, options);
+  return withConsoleChecked(status, console, console_err);
 }
 
 int runKorvantCommand(const std::vector<std::string>& args, std::istream& console_in,
@@ -174,11 +235,9 @@ int runKorvantCommand(const std::vector<std::string>& args, std::istream& consol
   }
   switch (line.mode) {
     case CommandLine::Mode::kHelp:
-      console_out << kUsage;
-      return kNormalEnd;
+      return shown(kUsage, console_out, console_err);
     case CommandLine::Mode::kVersion:
-      console_out << "korvant " << KORVANT_VERSION << "\n";
-      return kNormalEnd;
+      return shown("korvant " KORVANT_VERSION "\n", console_out, console_err);
     case CommandLine::Mode::kDialogue:
       return runKorvant(console_in, console_out, console_err, options);
     case CommandLine::Mode::kStudies:

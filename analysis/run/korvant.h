@@ -18,12 +18,17 @@ struct KorvantOptions {
   // The descriptor behind `console_out`, when there is one: an output that
   // names the file it is redirected to is refused.
   int consoleOutputFd = -1;
+  // Whether SIGINT, SIGTERM and SIGHUP stop a study with what was written
+  // delivered, once its files are open (the program; a run in-process leaves
+  // the signals alone).
+  bool stopOnSignals = false;
 };
 
 // Exit statuses.
 inline constexpr int kNormalEnd = 0;
 inline constexpr int kIncompleteBranch = 1;  // a stop for insufficient branch data
-inline constexpr int kError = 2;             // an input, open, write or usage error
+inline constexpr int kError = 2;  // an input, open, write or usage error, a failed console write
+inline constexpr int kStoppedBySignal = 128;  // + the signal, as the shells report it
 
 // Runs the dialogue and the analysis; returns the exit status.
 int runKorvant(std::istream& console_in, std::ostream& console_out, std::ostream& console_err,

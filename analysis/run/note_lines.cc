@@ -28,7 +28,7 @@ int columnOneValue(const LineSource& data, std::string_view line) {
 
 }  // namespace
 
-void copyNoteLines(LineSource& data, Sink& results, int& noteLineCounter) {
+void copyNoteLines(LineSource& data, Sink& results, std::int64_t& noteLineCounter) {
   static const Layout noteLine(R"(" ",A79)");
   std::string_view line;
   while (data.next(line)) {

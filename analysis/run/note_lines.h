@@ -4,6 +4,8 @@
 // made a blank, as a record of exactly 80 columns. The first line that reads
 // otherwise ends the notes and is consumed, whatever it holds.
 
+#include <cstdint>
+
 #include "analysis/records/line_source.h"
 #include "analysis/records/sink.h"
 
@@ -12,6 +14,6 @@ namespace korvant {
 // Adds the number of lines copied to `noteLineCounter`. Column 1 is read as
 // a one-digit integer field, so a comment line here, or a letter, is an
 // InputError. At the end of the file the end is left to be met again.
-void copyNoteLines(LineSource& data, Sink& results, int& noteLineCounter);
+void copyNoteLines(LineSource& data, Sink& results, std::int64_t& noteLineCounter);
 
 }  // namespace korvant

@@ -24,7 +24,7 @@ TEST(NoteLines, CopiedAsEightyColumnsAndTheEndOfNotesLineConsumed) {
   std::istringstream in("1 Estudio de filtros\n1\n" + hundred + "\n 10.0 5\n 20.0 6\n");
   LineSource data(in, "n.dat");
   TextSink results;
-  int counter = 100;
+  std::int64_t counter = 100;
   copyNoteLines(data, results, counter);
   EXPECT_EQ(results.text, blankFilled("  Estudio de filtros") + "\n" + std::string(80, ' ') +
                               "\n " + std::string(78, 'n') + "|\n");
@@ -39,7 +39,7 @@ TEST(NoteLines, EveryEndOfNotesLineIsConsumed) {
     std::istringstream in(std::string("1 note\n") + end + "\nnext\n");
     LineSource data(in, "n.dat");
     TextSink results;
-    int counter = 0;
+    std::int64_t counter = 0;
     copyNoteLines(data, results, counter);
     EXPECT_EQ(counter, 1) << end;
     std::string_view next;
@@ -53,7 +53,7 @@ TEST(NoteLines, ColumnOneThatIsNoNumberIsAnInputError) {
     std::istringstream in(std::string("1 note\n1 note\n") + bad + "\n");
     LineSource data(in, "n.dat");
     TextSink results;
-    int counter = 0;
+    std::int64_t counter = 0;
     const std::string error =
         thrownMessage<InputError>([&] { copyNoteLines(data, results, counter); });
     EXPECT_EQ(error.rfind("n.dat:3: ", 0), 0u) << error;
@@ -73,7 +73,7 @@ TEST(NoteLines, ColumnOneOfTheReportIsShownPrintable) {
     std::istringstream in(std::string("1 note\n") + c.line + "\n");
     LineSource data(in, "n.dat");
     TextSink results;
-    int counter = 0;
+    std::int64_t counter = 0;
     const std::string error =
         thrownMessage<InputError>([&] { copyNoteLines(data, results, counter); });
     EXPECT_EQ(error.rfind(std::string("n.dat:2: invalid number ") + c.shown + " in column 1", 0),
@@ -86,7 +86,7 @@ TEST(NoteLines, FileEndingInsideTheNotesEndsThemQuietly) {
   std::istringstream in("1 last note");
   LineSource data(in, "n.dat");
   TextSink results;
-  int counter = 0;
+  std::int64_t counter = 0;
   copyNoteLines(data, results, counter);
   EXPECT_EQ(results.text, blankFilled("  last note") + "\n");
   EXPECT_FALSE(linePeek(data));

@@ -70,6 +70,41 @@ TEST_F(OpenOutput, Devices) {
   EXPECT_FALSE(std::filesystem::exists("lp2"));
 }
 
+// A table formatted beforehand arrives as blocks of records: small ones join
+// the buffer, large ones go out on their own, each in its place; a device
+// prints each record of a block as if it came alone.
+TEST_F(OpenOutput, BlocksOfRecordsKeepTheirPlace) {
+  std::string large;
+  while (large.size() < 300000) large += " FS-2;" + std::to_string(large.size()) + ";\n";
+  const auto writeMixed = [&](OutputFile& file, bool asBlocks) {
+    const auto put = [&](const std::string& block) {
+      if (asBlocks) return file.records(block);
+      for (std::size_t at = 0, end; at < block.size(); at = end + 1) {
+        end = block.find('\n', at);
+        file.record(std::string_view(block).substr(at, end - at));
+      }
+    };
+    file.record("1");
+    put(" FS-1;a\n FS-1;b\n");
+    put(large);
+    file.record(" after");
+    put(large);
+    file.close();
+  };
+  writeMixed(*open("blocks.res"), true);
+  EXPECT_TRUE(readFile("blocks.res") == "1\n FS-1;a\n FS-1;b\n" + large + " after\n" + large);
+  writeFile("lp0", "");
+  writeFile("lp1", "");
+  writeMixed(*open("PRN", {"lp0"}), true);
+  writeMixed(*open("PRN", {"lp1"}), false);
+  EXPECT_TRUE(readFile("lp0") == readFile("lp1"));
+  writeMixed(*open("CON"), true);
+  const std::string blocks = out_.str();
+  out_.str("");
+  writeMixed(*open("CON"), false);
+  EXPECT_TRUE(blocks == out_.str());
+}
+
 TEST_F(OpenOutput, FailuresNameTheOperationAndTheFile) {
   // Windows refuses to open a folder for writing as it refuses any access.
 #ifdef _WIN32

@@ -5,6 +5,8 @@
 
 #include <cctype>
 #include <cerrno>
+#include <csignal>
+#include <string>
 
 #ifdef _WIN32
 #include <io.h>
@@ -96,9 +98,69 @@ bool isRegularFileOn(const std::string& name, int fd) {
          !(open.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+std::string fileIdentity(const std::string& name) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  const HANDLE handle =
+      ::CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return {};
+  const bool known = ::GetFileInformationByHandle(handle, &info) != 0;
+  ::CloseHandle(handle);
+  if (!known) return {};
+  const unsigned long long index =
+      (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return std::to_string(info.dwVolumeSerialNumber) + " " + std::to_string(index);
+}
+
 int consoleOutputFd() { return ::_fileno(stdout); }
 
 void writeConsoleBytesAsGiven() { ::_setmode(::_fileno(stdout), _O_BINARY); }
+
+namespace {
+
+constexpr int kStopSignals[] = {SIGINT, SIGBREAK, SIGTERM};
+void (*previous[3])(int);
+
+}  // namespace
+
+// The C library resets a handler to the default before it calls it, so the
+// second signal ends the program.
+void catchStopSignals(void (*handler)(int)) {
+  for (int i = 0; i < 3; ++i) previous[i] = std::signal(kStopSignals[i], handler);
+}
+
+void releaseStopSignals() {
+  for (int i = 0; i < 3; ++i) {
+    if (previous[i] != SIG_ERR) std::signal(kStopSignals[i], previous[i]);
+  }
+}
+
+const char* signalName(int signal) {
+  switch (signal) {
+    case SIGINT:
+      return "SIGINT";
+    case SIGBREAK:
+      return "SIGBREAK";
+    case SIGTERM:
+      return "SIGTERM";
+    default:
+      return "a signal";
+  }
+}
+
+// Windows has no SIGPIPE: a write to a closed pipe fails with EPIPE.
+void ignoreBrokenPipes() {}
+
+void reserveStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::_get_osfhandle(fd) != -1) continue;
+    const int opened = ::_open("NUL", _O_RDONLY | _O_BINARY);
+    if (opened >= 0 && opened != fd) {
+      ::_dup2(opened, fd);
+      ::_close(opened);
+    }
+  }
+}
 
 #else
 
@@ -133,9 +195,63 @@ bool isRegularFileOn(const std::string& name, int fd) {
   return named.st_dev == open.st_dev && named.st_ino == open.st_ino;
 }
 
+std::string fileIdentity(const std::string& name) {
+  struct stat file {};
+  if (::stat(name.c_str(), &file) != 0) return {};
+  return std::to_string(file.st_dev) + " " + std::to_string(file.st_ino);
+}
+
 int consoleOutputFd() { return STDOUT_FILENO; }
 
 void writeConsoleBytesAsGiven() {}
+
+namespace {
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction previous[3];
+
+}  // namespace
+
+void catchStopSignals(void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  // A write under way completes, so that a file never ends inside a record;
+  // the handler is reset after the first signal, so a second one ends the
+  // program.
+  action.sa_flags = SA_RESTART | SA_RESETHAND;
+  for (int i = 0; i < 3; ++i) sigaction(kStopSignals[i], &action, &previous[i]);
+}
+
+void releaseStopSignals() {
+  for (int i = 0; i < 3; ++i) sigaction(kStopSignals[i], &previous[i], nullptr);
+}
+
+const char* signalName(int signal) {
+  switch (signal) {
+    case SIGINT:
+      return "SIGINT";
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGHUP:
+      return "SIGHUP";
+    default:
+      return "a signal";
+  }
+}
+
+void ignoreBrokenPipes() { std::signal(SIGPIPE, SIG_IGN); }
+
+void reserveStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int opened = ::open("/dev/null", O_RDONLY);
+    if (opened >= 0 && opened != fd) {
+      ::dup2(opened, fd);
+      ::close(opened);
+    }
+  }
+}
 
 #endif
 

@@ -40,11 +40,35 @@ bool emptyRegularFile(std::FILE* file);
 // (the file that the console output goes to, when it is redirected to one).
 bool isRegularFileOn(const std::string& name, int fd);
 
+// The identity of an existing file as a text ("" when there is none): the
+// device and inode on Linux, the volume and file index on Windows.
+std::string fileIdentity(const std::string& name);
+
 // The descriptor of the standard output, which carries the console text.
 int consoleOutputFd();
 
 // Standard output passes its bytes as written, so that the console text of a
 // run is the same on both systems (Windows would write "\n" as CR LF).
 void writeConsoleBytesAsGiven();
+
+// The signals that stop a run from outside go to `handler`, once: the next
+// one ends the program as without it. Linux: SIGINT, SIGTERM and SIGHUP, a
+// write under way completed. Windows: SIGINT (Ctrl-C), SIGBREAK (Ctrl-Break)
+// and SIGTERM. releaseStopSignals puts the earlier handling back.
+void catchStopSignals(void (*handler)(int));
+void releaseStopSignals();
+
+// "SIGINT" for SIGINT: how a stop report names the signal.
+const char* signalName(int signal);
+
+// A write to a closed pipe (korvant | head) fails as a write error, reported
+// like any other, instead of ending the program with nothing delivered.
+void ignoreBrokenPipes();
+
+// Standard descriptors that are closed when the program starts are taken by
+// the null device, read-only: else the first file opened would take the
+// place of the console output or of the error output, and the reports would
+// be written into it. Writes to them fail, as they would on a closed one.
+void reserveStandardDescriptors();
 
 }  // namespace korvant::platform

@@ -36,7 +36,7 @@ bool readHarmonicSection(LineSource& data, HarmonicList& list) {
 // the listing file. False when the file ends before the notes.
 bool readHeadingAndNotes(LineSource& data, Sink& results, Sink& listing, int reportType) {
   int sheetCounter = 0;
-  int noteLineCounter = 100;
+  std::int64_t noteLineCounter = 100;  // 64 bits: the notes may come from an endless FIFO
   if (!linePeek(data)) return false;
   const Heading heading = readHeadingRecord(data);
   writePageHeader(results, reportType, sheetCounter, heading);
@@ -48,7 +48,7 @@ bool readHeadingAndNotes(LineSource& data, Sink& results, Sink& listing, int rep
 
 }  // namespace
 
-RunEnd runSequence(LineSource& data, Sink& results, Sink& listing, int reportType) {
+RunEnd runSequence(LineSource& data, Sink& results, Sink& listing, int reportType, Sink& notes) {
   if (!readHeadingAndNotes(data, results, listing, reportType)) return {};
 
   BranchTable table;
@@ -63,7 +63,7 @@ RunEnd runSequence(LineSource& data, Sink& results, Sink& listing, int reportTyp
   if (bank.incompleteBranch != 0) return {bank.incompleteBranch};
 
   if (!linePeek(data)) return {};
-  runFrequencyScan(data, listing, results, table, bank.W1);
+  runFrequencyScan(data, listing, results, table, bank.W1, notes);
   HarmonicList harmonics;
   if (!readHarmonicSection(data, harmonics)) return {};
   writeHarmonicTable(results, table, load, network, bank.W1, harmonics);

@@ -12,7 +12,9 @@ struct RunEnd {
   int incompleteBranch = 0;  // a branch without two of C, L and N stopped the run
 };
 
-// Throws InputError for a malformed record, and whatever the outputs throw.
-RunEnd runSequence(LineSource& data, Sink& results, Sink& listing, int reportType);
+// Throws InputError for a malformed record, RunStopped for a stop asked for
+// from outside, and whatever the outputs throw. `notes` receives what the
+// user is told on the way without an end of the run (an enormous scan).
+RunEnd runSequence(LineSource& data, Sink& results, Sink& listing, int reportType, Sink& notes);
 
 }  // namespace korvant

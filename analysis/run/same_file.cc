@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "analysis/run/platform.h"
+
 namespace korvant {
 namespace {
 
@@ -29,12 +31,15 @@ fs::path createdPath(const fs::path& name) {
 }  // namespace
 
 bool sameDiskFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  const bool aExists = fs::exists(a, error);
-  const bool bExists = fs::exists(b, error);
-  if (aExists && bExists) return fs::equivalent(a, b, error);
-  if (aExists || bExists) return false;
-  return createdPath(a) == createdPath(b);
+  return diskFileKey(a) == diskFileKey(b);
+}
+
+// An existing file is its identity on the system (device and inode); a name
+// of a file still to be created, the path where it would be created.
+std::string diskFileKey(const std::string& name) {
+  const std::string identity = platform::fileIdentity(name);
+  if (!identity.empty()) return "file " + identity;
+  return "path " + createdPath(name).string();
 }
 
 }  // namespace korvant

@@ -11,4 +11,8 @@ namespace korvant {
 
 bool sameDiskFile(const std::string& a, const std::string& b);
 
+// A text that two names share exactly when they designate one disk file, so
+// that many names are compared through a map rather than each with each.
+std::string diskFileKey(const std::string& name);
+
 }  // namespace korvant

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <version>
+#if defined(__cpp_lib_source_location)
 #include <source_location>
+#endif
 #include <string>
 #include <string_view>
 
@@ -27,7 +30,8 @@ std::string thrownMessage(Operation&& operation) {
 }
 
 // Expects `operation` to throw an `Exception` with exactly `message`; a
-// failure names the line of the call.
+// failure names the line of the call where the library can tell it.
+#if defined(__cpp_lib_source_location)
 template <class Exception, class Operation>
 void expectThrowMessage(Operation&& operation, std::string_view message,
                         std::source_location where = std::source_location::current()) {
@@ -35,5 +39,11 @@ void expectThrowMessage(Operation&& operation, std::string_view message,
                              "expectThrowMessage");
   EXPECT_EQ(thrownMessage<Exception>(operation), message);
 }
+#else
+template <class Exception, class Operation>
+void expectThrowMessage(Operation&& operation, std::string_view message) {
+  EXPECT_EQ(thrownMessage<Exception>(operation), message);
+}
+#endif
 
 }  // namespace test_support

@@ -1,0 +1,90 @@
+#!/bin/sh
+# Figures of the korvant-duty envelope, each beside its baseline from the
+# same rounds:
+#   - 10,000 Monte Carlo cases of examples/plant13 in-process on every core
+#     against the same cases run as 10,000 korvant processes under GNU
+#     parallel on the same cores (each case's data file from --cases);
+#   - the in-process run on every core against one thread;
+#   - peak memory of a run of 100,000 cases.
+# Usage: duty_envelope.sh KORVANT_DUTY KORVANT MEASURE EXAMPLES WORKDIR
+# Without GNU parallel the process comparison is skipped; the script then
+# still exits 0.
+set -eu
+
+duty=$(realpath "${1:?usage: duty_envelope.sh KORVANT_DUTY KORVANT MEASURE EXAMPLES WORKDIR}")
+korvant=$(realpath "${2:?usage}")
+measure=$(realpath "${3:?usage}")
+examples=$(realpath "${4:?usage}")
+work=${5:?usage}
+
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work"
+cp "$examples/plant13.dat" .
+
+rounds=3
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+verdict() { awk -v v="$1" -v op="$2" -v t="$3" 'BEGIN {
+  ok = (op == "<" ? v < t : v >= t)
+  printf "target %s %s: %s", op, t, ok ? "met" : "NOT MET" }'; }
+
+# Ratings of plant13 with SAMPLES Monte Carlo samples and no corners.
+ratings() {
+  sed -n '1,/^\[envelope\]/p' "$examples/plant13-envelope.toml" | sed '$d' > "$2"
+  printf '[envelope]\ncapacitance_percent = [0, 10]\ninductance_percent = [-3, 3]\n' >> "$2"
+  printf 'frequency_hz = [-0.5, 0.5]\nmonte_carlo = %s\nseed = 1\n' "$1" >> "$2"
+}
+ratings 10000 mc10k.toml
+ratings 100000 mc100k.toml
+cores=$(nproc)
+
+# korvant-duty on RATINGS with THREADS threads: "SECONDS PEAK_KB".
+run_duty() {
+  rm -f run.duty.csv run.cases.csv run.envelope.csv
+  "$measure" /dev/null /dev/null "$duty" plant13.dat "$1" -o "run.duty.csv" -j "$2" || [ $? -eq 3 ]
+}
+
+"$duty" plant13.dat mc10k.toml -o cases.duty.csv --cases cases > /dev/null || true
+cases=$(ls cases | wc -l)
+have_parallel=no
+command -v parallel > /dev/null 2>&1 && have_parallel=yes
+
+# korvant on every case file under GNU parallel, one job of one thread per
+# core; the names
+# stay short (korvant takes 36 characters), so each runs inside cases/.
+run_processes() {
+  start=$(date +%s.%N)
+  (cd cases && ls -- *.dat | parallel -j "$cores" --will-cite \
+    "printf '%s\n%s\nNUL\n0\n' {} {.}.res | KORVANT_THREADS=1 '$korvant' > /dev/null")
+  end=$(date +%s.%N)
+  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f\n", b - a }'
+}
+
+: > all.txt; : > one.txt; : > procs.txt
+i=0
+while [ $i -lt $rounds ]; do
+  run_duty mc10k.toml "$cores" | awk '{ print $1 }' >> all.txt
+  run_duty mc10k.toml 1 | awk '{ print $1 }' >> one.txt
+  [ $have_parallel = yes ] && run_processes >> procs.txt
+  i=$((i + 1))
+done
+all=$(median < all.txt)
+one=$(median < one.txt)
+
+echo "korvant-duty envelope, $cases cases of plant13 (median of $rounds rounds, $cores cores)"
+printf '  in-process, %d threads   %8.3f s\n' "$cores" "$all"
+printf '  in-process, 1 thread     %8.3f s   all cores %sx faster; %s\n' "$one" \
+  "$(ratio "$one" "$all")" "$(verdict "$(ratio "$one" "$all")" '>=' \
+  "$(awk -v c="$cores" 'BEGIN { printf "%.1f", 0.6 * c }')")"
+if [ $have_parallel = yes ]; then
+  procs=$(median < procs.txt)
+  printf '  %d korvant processes, GNU parallel -j %d  %8.3f s   in-process %sx faster; %s\n' \
+    "$cases" "$cores" "$procs" "$(ratio "$procs" "$all")" \
+    "$(verdict "$(ratio "$procs" "$all")" '>=' 5)"
+else
+  echo "  GNU parallel not found: the comparison with korvant processes is skipped"
+fi
+
+peak=$(run_duty mc100k.toml "$cores" | awk '{ printf "%.1f", $2 / 1024 }')
+printf '  peak memory at 100,009 cases  %s MB; %s\n' "$peak" "$(verdict "$peak" '<' 64)"

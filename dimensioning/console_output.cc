@@ -1,0 +1,41 @@
+#include "dimensioning/console_output.h"
+
+#include <cerrno>
+
+#include "dimensioning/platform.h"
+
+namespace dalmeno {
+
+ConsoleOutput::ConsoleOutput(int fd) : fd_(fd) { setp(buffer_, buffer_ + sizeof buffer_); }
+
+ConsoleOutput::~ConsoleOutput() { drain(); }
+
+bool ConsoleOutput::drain() {
+  if (error_ == 0) {
+    for (const char* p = pbase(); p < pptr();) {
+      const long n = platform::writeSome(fd_, p, static_cast<std::size_t>(pptr() - p));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        error_ = n < 0 ? errno : EIO;
+        break;
+      }
+      p += n;
+    }
+  }
+  setp(buffer_, buffer_ + sizeof buffer_);
+  if (error_ != 0) errno = error_;
+  return error_ == 0;
+}
+
+ConsoleOutput::int_type ConsoleOutput::overflow(int_type c) {
+  if (!drain()) return traits_type::eof();
+  if (!traits_type::eq_int_type(c, traits_type::eof())) {
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+  }
+  return traits_type::not_eof(c);
+}
+
+int ConsoleOutput::sync() { return drain() ? 0 : -1; }
+
+}  // namespace dalmeno
