@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <filesystem>
 #include <mutex>
@@ -23,7 +24,9 @@ namespace {
 // its samples in order), evaluates it into a slot of a ring, and marks the
 // slot ready; the caller writes the slots in turn. Workers stay at most a
 // ring's length ahead, so memory stays flat; each slot's strings keep their
-// capacity from case to case.
+// capacity from case to case. The handovers go through a mutex and a
+// condition variable, not std::atomic::wait: GCC 12's atomic wait loses
+// wake-ups where it has no futex to sleep on (Windows), and the run hangs.
 class OrderedCases {
  public:
   OrderedCases(int threads, std::int64_t cases) : threads_(threads), cases_(cases) {}
@@ -37,16 +40,25 @@ class OrderedCases {
     }
     for (std::int64_t i = 0; i < cases_ && !failed_; ++i) {
       Slot& slot = ring[i % kRing];
-      slot.ready.wait(0);
+      {
+        std::unique_lock<std::mutex> lock(handoverMutex_);
+        handedOver_.wait(lock, [&] { return slot.ready; });
+      }
       if (failed_) break;
       write(slot.outcome, slot.figures);
-      slot.ready.store(0);
-      written_.store(i + 1);
-      written_.notify_all();
+      {
+        std::lock_guard<std::mutex> lock(handoverMutex_);
+        slot.ready = false;
+        written_ = i + 1;
+      }
+      handedOver_.notify_all();
     }
     stop_ = true;
-    written_.store(cases_ + kRing);
-    written_.notify_all();
+    {
+      std::lock_guard<std::mutex> lock(handoverMutex_);
+      written_ = cases_ + kRing;
+    }
+    handedOver_.notify_all();
     pool.clear();
     if (failure_) std::rethrow_exception(failure_);
   }
@@ -57,7 +69,7 @@ class OrderedCases {
     CaseSpec spec;
     CaseOutcome outcome;
     CaseFigures figures;
-    std::atomic<int> ready{0};
+    bool ready = false;  // under handoverMutex_
   };
 
   template <typename Next, typename Evaluate>
@@ -69,10 +81,11 @@ class OrderedCases {
         std::lock_guard<std::mutex> lock(mutex_);
         if (stop_ || taken_ >= cases_) return;
         i = taken_;
-        // Stay within a ring of the writer.
-        for (std::int64_t w = written_.load(); i >= w + kRing; w = written_.load()) {
+        {
+          // Stay within a ring of the writer.
+          std::unique_lock<std::mutex> handover(handoverMutex_);
+          handedOver_.wait(handover, [&] { return stop_ || i < written_ + kRing; });
           if (stop_) return;
-          written_.wait(w);
         }
         slot = &ring[i % kRing];
         if (!next(slot->spec)) return;
@@ -85,8 +98,11 @@ class OrderedCases {
         if (!failure_) failure_ = std::current_exception();
         failed_ = true;
       }
-      slot->ready.store(1);
-      slot->ready.notify_all();
+      {
+        std::lock_guard<std::mutex> lock(handoverMutex_);
+        slot->ready = true;
+      }
+      handedOver_.notify_all();
     }
   }
 
@@ -94,7 +110,9 @@ class OrderedCases {
   std::int64_t cases_;
   std::mutex mutex_, failureMutex_;
   std::int64_t taken_ = 0;
-  std::atomic<std::int64_t> written_{0};
+  std::mutex handoverMutex_;
+  std::condition_variable handedOver_;
+  std::int64_t written_ = 0;  // under handoverMutex_
   std::atomic<bool> stop_{false}, failed_{false};
   std::exception_ptr failure_;
 };

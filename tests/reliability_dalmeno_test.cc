@@ -250,7 +250,7 @@ TEST(ReliabilityDalmeno, BadAnswersAndFaults) {
     }
     std::vector<std::string> created = entries();
     std::erase_if(created, [&](const std::string& name) {
-      return name == "./" + c.sheetName ||
+      return name == (fs::path(".") / c.sheetName).string() ||
              std::find(before.begin(), before.end(), name) != before.end();
     });
     EXPECT_TRUE(created.empty()) << "created " << created.front();
@@ -274,6 +274,9 @@ TEST(ReliabilityDalmeno, BadAnswersAndFaults) {
 // The console itself cannot be written: the program as installed, its
 // standard output on a full disk or closed.
 TEST(ReliabilityDalmeno, AConsoleThatCannotBeWrittenIsAnError) {
+#ifdef _WIN32
+  GTEST_SKIP() << "runs dalmeno through a POSIX shell, with /dev/full and a closed descriptor";
+#endif
   struct ConsoleCase {
     std::string what;
     std::string arguments;  // with the redirection of the standard output
