@@ -50,12 +50,13 @@ cases=$(ls cases | wc -l)
 have_parallel=no
 command -v parallel > /dev/null 2>&1 && have_parallel=yes
 
-# korvant on every case file under GNU parallel, one job per core; the names
+# korvant on every case file under GNU parallel, one job of one thread per
+# core; the names
 # stay short (korvant takes 36 characters), so each runs inside cases/.
 run_processes() {
   start=$(date +%s.%N)
   (cd cases && ls -- *.dat | parallel -j "$cores" --will-cite \
-    "printf '%s\n%s\nNUL\n0\n' {} {.}.res | '$korvant' > /dev/null")
+    "printf '%s\n%s\nNUL\n0\n' {} {.}.res | KORVANT_THREADS=1 '$korvant' > /dev/null")
   end=$(date +%s.%N)
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f\n", b - a }'
 }

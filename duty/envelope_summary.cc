@@ -1,5 +1,6 @@
 #include "duty/envelope_summary.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "duty/branch_duty.h"
@@ -193,6 +194,7 @@ bool EnvelopeSummary::readCase(std::string_view dutyRows, std::string_view caseR
       figures.hasWorst = true;
       figures.worst = value;
       figures.worstWhat = "branch " + std::string(c[i + 1]) + " " + std::string(c[i + 2]);
+      std::replace(figures.worstWhat.begin(), figures.worstWhat.end(), '_', ' ');
     }
   }
   figures.over = c.back() == "OVER";

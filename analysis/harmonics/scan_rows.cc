@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -149,13 +150,22 @@ class ChunkRing {
     for (std::size_t s = 0; s < slots_.size(); ++s) slots_[s].freeFor = static_cast<int>(s);
   }
 
-  void write(Sink& results) {
+  // False, with nothing written, when the system would not start a single
+  // thread; fewer threads than asked for share the chunks all the same.
+  bool write(Sink& results) {
     std::vector<std::jthread> workers;
     try {
       {
         const SignalsHeldBack held;  // the workers start with every signal blocked
-        for (int t = 0; t < options_.threads; ++t) workers.emplace_back([this] { work(); });
+        for (int t = 0; t < options_.threads; ++t) {
+          try {
+            workers.emplace_back([this] { work(); });
+          } catch (const std::system_error&) {
+            break;  // out of threads (a process limit)
+          }
+        }
       }
+      if (workers.empty()) return false;
       for (int chunk = 0; chunk < chunks_; ++chunk) {
         stopIfRequested(chunk, range_, options_.chunkPoints);
         Slot& slot = slotOf(chunk);
@@ -169,6 +179,7 @@ class ChunkRing {
       stop();
       throw;  // the workers are joined on the way out
     }
+    return true;
   }
 
  private:
@@ -269,7 +280,9 @@ void writeScanRows(Sink& results, const ScanBus& bus, const ScanRange& range,
     writeOnThisThread(results, formatter, range, chosen.chunkPoints);
     return;
   }
-  ChunkRing(bus, range, chosen).write(results);
+  if (!ChunkRing(bus, range, chosen).write(results)) {
+    writeOnThisThread(results, formatter, range, chosen.chunkPoints);
+  }
 }
 
 }  // namespace korvant
