@@ -15,6 +15,13 @@
 namespace exporting {
 namespace {
 
+// Where the last component of a path begins; on Windows \ separates too.
+#ifdef _WIN32
+constexpr const char* kFolderSeparators = "/\\";
+#else
+constexpr const char* kFolderSeparators = "/";
+#endif
+
 namespace fs = std::filesystem;
 
 constexpr const char* kUsageLine = "usage: korvant-export RESULTS... [-o BOOK.xlsx] [--csv DIR]\n";
@@ -60,7 +67,7 @@ int usageError(std::ostream& err, const std::string& message) {
 }
 
 std::string baseName(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
+  const std::size_t slash = path.find_last_of(kFolderSeparators);
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
@@ -167,7 +174,7 @@ int exportOne(const Plan& plan, std::ostream& err) {
 }  // namespace
 
 std::string withExtension(const std::string& results, const std::string& extension) {
-  const std::size_t slash = results.find_last_of('/');
+  const std::size_t slash = results.find_last_of(kFolderSeparators);
   const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
   const std::size_t dot = results.find_last_of('.');
   // A leading dot starts a hidden file's name, not its extension.

@@ -1,5 +1,7 @@
 #include "export/export_study.h"
 
+#include <string>
+
 #include "export/rows.h"
 
 namespace exporting {
@@ -45,7 +47,8 @@ std::vector<std::string> StudyExport::remarks(bool cutShort) const {
   if (!hasHarmonics_) {
     remarks.push_back("no HFS table: the run ended before the harmonic currents");
   } else if (completeBlocks_ != branches_) {
-    remarks.push_back("the HFS table stops before the last total row of its last element");
+    remarks.push_back("the HFS table stops before the block of element " +
+                      std::to_string(completeBlocks_ + 1) + " is complete");
   }
   if (cutShort) remarks.push_back("the results file ends inside a line, which is left out");
   return remarks;

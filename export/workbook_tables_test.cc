@@ -81,3 +81,25 @@ TEST(WorkbookTables, NotesThatReadLikeTheTablesStayNotes) {
 
 }  // namespace
 }  // namespace exporting
+
+namespace exporting {
+namespace {
+
+TEST(WorkbookTables, NotesSayWhatACutFileLacks) {
+  test_support::ScratchDir dir;
+  const std::string whole = test_support::readFile(std::string(EXPORT_DATA) + "/oversized.res");
+  std::size_t end = 0;
+  for (int line = 0; line < 20; ++line) end = whole.find('\n', end) + 1;
+  test_support::writeFile("cut.res", whole.substr(0, end + 12));  // 20 lines and a piece
+  std::ostringstream out, err;
+  EXPECT_EQ(runExportCommand({"cut.res"}, out, err), kExitOk) << err.str();
+  const std::string sheets = sheetsOf("cut.xlsx");
+  EXPECT_NE(sheets.find("['remark', 'the HFS table stops before the block of element 2 is "
+                        "complete'], ['remark', 'the results file ends inside a line, which is "
+                        "left out']]"),
+            std::string::npos)
+      << sheets;
+}
+
+}  // namespace
+}  // namespace exporting

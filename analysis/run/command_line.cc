@@ -3,6 +3,13 @@
 namespace korvant {
 namespace {
 
+// Where the last component of a path begins; on Windows \ separates too.
+#ifdef _WIN32
+constexpr const char* kFolderSeparators = "/\\";
+#else
+constexpr const char* kFolderSeparators = "/";
+#endif
+
 bool isOption(const std::string& argument) { return argument.size() > 1 && argument[0] == '-'; }
 
 }  // namespace
@@ -82,7 +89,7 @@ FileChoice choiceFor(const CommandLine& line, const std::string& data) {
 }
 
 std::string withExtension(const std::string& path, std::string_view extension) {
-  const std::size_t slash = path.find_last_of('/');
+  const std::size_t slash = path.find_last_of(kFolderSeparators);
   const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
   const std::size_t dot = path.find_last_of('.');
   // A leading dot starts a hidden file's name, not its extension.

@@ -18,7 +18,7 @@ struct CommandLine {
   std::string results;         // -o; empty: DATA with the extension .res
   std::string listing;         // -l; empty: NUL, or with -L DATA with .lst
   bool listingBeside = false;  // -L
-  bool quiet = false;          // -q: no closing report
+  bool quiet = false;          // -q: no closing report, no Stop line
   std::vector<std::string> data;
 };
 

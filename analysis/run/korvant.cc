@@ -37,7 +37,7 @@ constexpr std::string_view kUsage =
     "  -o RESULTS  the results file (one DATA only)\n"
     "  -l LISTING  the data listing file (one DATA only; default NUL)\n"
     "  -L          each DATA's listing beside it, with the extension .lst\n"
-    "  -q          no closing report\n"
+    "  -q          no closing report and no Stop line\n"
     "  -h, --help  show this text\n"
     "  --version   show the version\n"
     "\n"
