@@ -8,11 +8,13 @@
 #include <thread>
 #include <vector>
 
+#include "duty/bus_figures.h"
 #include "duty/case_evaluator.h"
 #include "duty/duty_command.h"
 #include "duty/duty_csv.h"
 #include "duty/envelope_cases.h"
 #include "duty/envelope_summary.h"
+#include "duty/scan_band.h"
 #include "duty/text_file.h"
 
 namespace duty {
@@ -26,17 +28,18 @@ namespace {
 // capacity from case to case.
 class OrderedCases {
  public:
-  OrderedCases(int threads, std::int64_t cases) : threads_(threads), cases_(cases) {}
+  OrderedCases(int threads, std::int64_t cases, std::int64_t ring)
+      : threads_(threads), cases_(cases), ring_(ring) {}
 
   template <typename Next, typename Evaluate, typename Write>
   void run(Next next, Evaluate evaluate, Write write) {
-    std::vector<Slot> ring(kRing);
+    std::vector<Slot> ring(static_cast<std::size_t>(ring_));
     std::vector<std::jthread> pool;
     for (int t = 0; t < threads_; ++t) {
       pool.emplace_back([&] { work(ring, next, evaluate); });
     }
     for (std::int64_t i = 0; i < cases_ && !failed_; ++i) {
-      Slot& slot = ring[i % kRing];
+      Slot& slot = ring[i % ring_];
       slot.ready.wait(0);
       if (failed_) break;
       write(slot.outcome, slot.figures);
@@ -45,14 +48,13 @@ class OrderedCases {
       written_.notify_all();
     }
     stop_ = true;
-    written_.store(cases_ + kRing);
+    written_.store(cases_ + ring_);
     written_.notify_all();
     pool.clear();
     if (failure_) std::rethrow_exception(failure_);
   }
 
  private:
-  static constexpr std::int64_t kRing = 1024;
   struct Slot {
     CaseSpec spec;
     CaseOutcome outcome;
@@ -70,11 +72,11 @@ class OrderedCases {
         if (stop_ || taken_ >= cases_) return;
         i = taken_;
         // Stay within a ring of the writer.
-        for (std::int64_t w = written_.load(); i >= w + kRing; w = written_.load()) {
+        for (std::int64_t w = written_.load(); i >= w + ring_; w = written_.load()) {
           if (stop_) return;
           written_.wait(w);
         }
-        slot = &ring[i % kRing];
+        slot = &ring[i % ring_];
         if (!next(slot->spec)) return;
         ++taken_;
       }
@@ -92,6 +94,7 @@ class OrderedCases {
 
   int threads_;
   std::int64_t cases_;
+  std::int64_t ring_;
   std::mutex mutex_, failureMutex_;
   std::int64_t taken_ = 0;
   std::atomic<std::int64_t> written_{0};
@@ -143,11 +146,13 @@ EnvelopeFiles envelopeFiles(const std::string& dutyPath, const EnvelopeOptions& 
         base + ".shard-" + std::to_string(options.shard) + "-of-" + std::to_string(options.shards);
     files.duty = shard + ".duty.csv";
     files.cases = shard + ".cases.csv";
+    files.band = shard + ".band.csv";
     return files;
   }
   files.duty = dutyPath;
   files.cases = base + ".cases.csv";
   files.envelope = base + ".envelope.csv";
+  files.band = base + ".band.csv";
   return files;
 }
 
@@ -160,6 +165,7 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
   CaseSequence sequence(*ratings.envelope, nominal.table.NB);
   const std::int64_t total = sequence.count();
   EnvelopeSummary summary(evaluator.casesHeader());
+  ScanBand band(nominal.scan);
   try {
     if (!files.casesDir.empty()) {
       std::error_code ec;
@@ -187,6 +193,7 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
       duty.write(o.dutyRows);
       cases.write(o.caseRow);
       summary.add(f);
+      band.add(o.number, o.scanZ);
     };
     if (options.threads <= 1) {
       CaseSpec spec;
@@ -200,7 +207,11 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
         write(outcome, figures);
       }
     } else {
-      OrderedCases pool(options.threads, shardCases);
+      // A ring of a few thousand cases, fewer for long scans.
+      const std::int64_t points = std::max(1, scanPoints(nominal.scan));
+      const std::int64_t ring =
+          std::clamp<std::int64_t>(4'000'000 / points, 2 * options.threads, 1024);
+      OrderedCases pool(options.threads, shardCases, ring);
       pool.run([&](CaseSpec& spec) { return nextSpec(spec); },
                [&](const CaseSpec& spec, CaseOutcome& o, CaseFigures& f) {
                  evaluator.evaluate(spec, o);
@@ -212,12 +223,18 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
     }
     duty.close();
     cases.close();
+    std::string bandText;
+    band.appendCsv(bandText);
+    Output bandFile(files.band);
+    bandFile.write(bandText);
+    bandFile.close();
     out << "korvant-duty: envelope of " << dataName << " against " << ratingsName << " ("
         << ratings.standard << ")\n";
     if (options.shards > 1) {
       out << "shard " << options.shard << " of " << options.shards << ": " << summary.cases()
           << " of the " << total << " cases, " << summary.casesOver() << " over a limit\n";
-      out << "Duty table: " << files.duty << "\nCases: " << files.cases << "\n";
+      out << "Duty table: " << files.duty << "\nCases: " << files.cases
+          << "\nScan band: " << files.band << "\n";
     } else {
       std::string envelope;
       summary.appendCsv(envelope);
@@ -226,7 +243,7 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
       file.close();
       summary.print(out);
       out << "Duty table: " << files.duty << "\nCases: " << files.cases
-          << "\nEnvelope: " << files.envelope << "\n";
+          << "\nEnvelope: " << files.envelope << "\nScan band: " << files.band << "\n";
     }
   } catch (const FileError& e) {
     err << "korvant-duty: " << e.message << "\n";
