@@ -192,6 +192,10 @@ int merge(const std::vector<std::string>& args, std::ostream& out) {
       if (!s->done() && (next == nullptr || s->number() < next->number())) next = s.get();
     }
     if (next == nullptr) break;
+    if (next->number() < expected) {
+      throw MergeError{kBadInput, next->casesPath() + ": case " + std::to_string(next->number()) +
+                                      " is in another shard too (a shard given twice?)"};
+    }
     if (next->number() != expected) {
       throw MergeError{kBadInput, "case " + std::to_string(expected) +
                                       " is in none of the shards (a shard missing?)"};

@@ -246,6 +246,13 @@ TEST_F(DutyEnvelope, ThreeShardsMergedEqualOneRun) {
   EXPECT_EQ(missing.status, kBadInput);
   EXPECT_EQ(missing.errors,
             "korvant-duty merge: case 1 is in none of the shards (a shard missing?)\n");
+  const DutyRun twice = runDuty({"merge", "-o", "part.duty.csv", "plant13.shard-0-of-3.duty.csv",
+                                 "plant13.shard-1-of-3.duty.csv", "plant13.shard-2-of-3.duty.csv",
+                                 "plant13.shard-1-of-3.duty.csv"});
+  EXPECT_EQ(twice.status, kBadInput);
+  EXPECT_EQ(twice.errors,
+            "korvant-duty merge: plant13.shard-1-of-3.cases.csv: case 1 is in another shard too "
+            "(a shard given twice?)\n");
 }
 
 TEST_F(DutyEnvelope, ThreadsOneAndFourWriteTheSameTables) {
