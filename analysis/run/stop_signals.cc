@@ -19,6 +19,7 @@ extern "C" void onStopSignal(int signal) { requestStop(signal); }
 }  // namespace
 
 StopSignals::StopSignals() {
+  clearStopRequest();  // a stop asked of an earlier study is not this one's
   struct sigaction action {};
   action.sa_handler = onStopSignal;
   sigemptyset(&action.sa_mask);
