@@ -14,10 +14,15 @@ int scanPoints(const ScanRecord& scan) {
 void scanImpedances(const Study& study, std::vector<float>& Z) {
   const int n = scanPoints(study.scan);
   Z.resize(static_cast<std::size_t>(n));
+  // Several points at a time, by the scan's vector routine: the same floats.
+  thread_local std::vector<float> h;
+  thread_local std::vector<korvant::ScanPoint> points;
+  h.resize(Z.size());
+  points.resize(Z.size());
+  for (int i = 1; i <= n; ++i) h[i - 1] = korvant::scanOrder(study.scan.first, study.scan.step, i);
   const korvant::ScanBus bus(study.table, study.W1);
-  for (int i = 1; i <= n; ++i) {
-    Z[i - 1] = bus.at(korvant::scanOrder(study.scan.first, study.scan.step, i)).Z;
-  }
+  bus.at(h.data(), h.size(), points.data());
+  for (std::size_t i = 0; i < Z.size(); ++i) Z[i] = points[i].Z;
 }
 
 Resonance parallelResonance(const ScanRecord& scan, const std::vector<float>& Z) {
