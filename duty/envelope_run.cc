@@ -40,12 +40,18 @@ class OrderedCases {
     }
     for (std::int64_t i = 0; i < cases_ && !failed_; ++i) {
       Slot& slot = ring[i % ring_];
-      slot.ready.wait(0);
+      if (slot.ready.load() == 0) {
+        // Before sleeping, wake the workers that wait for room in the ring.
+        written_.notify_all();
+        slot.ready.wait(0);
+      }
       if (failed_) break;
       write(slot.outcome, slot.figures);
       slot.ready.store(0);
       written_.store(i + 1);
-      written_.notify_all();
+      // Workers wait only when a ring ahead: waking them every few cases
+      // spares a system call per case.
+      if ((i & 63) == 63) written_.notify_all();
     }
     stop_ = true;
     written_.store(cases_ + ring_);
@@ -62,33 +68,45 @@ class OrderedCases {
     std::atomic<int> ready{0};
   };
 
+  // A worker takes a block of consecutive cases at a time, so that the
+  // hand-overs (a lock, and a wake-up of the writer) are few.
+  static constexpr int kBlock = 16;
+
   template <typename Next, typename Evaluate>
   void work(std::vector<Slot>& ring, Next& next, Evaluate& evaluate) {
     while (!stop_) {
-      std::int64_t i;
-      Slot* slot;
+      Slot* block[kBlock];
+      int taken = 0;
       {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (stop_ || taken_ >= cases_) return;
-        i = taken_;
-        // Stay within a ring of the writer.
-        for (std::int64_t w = written_.load(); i >= w + ring_; w = written_.load()) {
-          if (stop_) return;
-          written_.wait(w);
+        while (taken < kBlock && !stop_ && taken_ < cases_) {
+          const std::int64_t i = taken_;
+          // Stay within a ring of the writer.
+          for (std::int64_t w = written_.load(); i >= w + ring_ && !stop_; w = written_.load()) {
+            if (taken > 0) break;
+            written_.wait(w);
+          }
+          if (stop_ || i >= written_.load() + ring_) break;
+          Slot* slot = &ring[i % ring_];
+          if (!next(slot->spec)) break;
+          ++taken_;
+          block[taken++] = slot;
         }
-        slot = &ring[i % ring_];
-        if (!next(slot->spec)) return;
-        ++taken_;
       }
-      try {
-        evaluate(slot->spec, slot->outcome, slot->figures);
-      } catch (...) {
-        std::lock_guard<std::mutex> lock(failureMutex_);
-        if (!failure_) failure_ = std::current_exception();
-        failed_ = true;
+      if (taken == 0) return;
+      for (int k = 0; k < taken; ++k) {
+        try {
+          evaluate(block[k]->spec, block[k]->outcome, block[k]->figures);
+        } catch (...) {
+          std::lock_guard<std::mutex> lock(failureMutex_);
+          if (!failure_) failure_ = std::current_exception();
+          failed_ = true;
+        }
       }
-      slot->ready.store(1);
-      slot->ready.notify_all();
+      for (int k = 0; k < taken; ++k) {
+        block[k]->ready.store(1);
+        block[k]->ready.notify_all();
+      }
     }
   }
 
