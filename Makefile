@@ -1,12 +1,13 @@
 # A thin layer over CMake. `make demo` runs the bundled example studies,
 # `make test` builds and runs every test, `make package` makes the Debian
-# package.
+# package, `make windows` the Windows programs and their .zip.
 
 BUILD ?= build
+WINDOWS_BUILD ?= build-windows
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build test demo install package bench verify clean
+.PHONY: all build test demo install package windows bench verify clean
 
 all: build
 
@@ -50,6 +51,14 @@ install: build
 package: build
 	cmake --build $(BUILD) --target package
 
+# Cross-built with mingw-w64 (packaging/mingw-w64.cmake); the .zip is
+# $(WINDOWS_BUILD)/korvant-VERSION-windows-x64.zip. .ci/wine_tests runs them.
+windows:
+	@[ -f $(WINDOWS_BUILD)/CMakeCache.txt ] || cmake -S . -B $(WINDOWS_BUILD) \
+	  -DCMAKE_TOOLCHAIN_FILE=packaging/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	cmake --build $(WINDOWS_BUILD) --target package
+
 bench: build
 	cmake --build $(BUILD) --target bench
 
@@ -57,4 +66,4 @@ verify: build
 	cmake --build $(BUILD) --target verify
 
 clean:
-	rm -rf $(BUILD) out
+	rm -rf $(BUILD) $(WINDOWS_BUILD) out

@@ -72,7 +72,9 @@ done
 all=$(median < all.txt)
 one=$(median < one.txt)
 
-echo "korvant-duty envelope, $cases cases of plant13 (median of $rounds rounds, $cores cores)"
+load=$(cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo '?')
+echo "korvant-duty envelope, $cases cases of plant13 (median of $rounds rounds, $cores cores;" \
+  "load average $load when done: other work shares the cores)"
 printf '  in-process, %d threads   %8.3f s\n' "$cores" "$all"
 printf '  in-process, 1 thread     %8.3f s   all cores %sx faster; %s\n' "$one" \
   "$(ratio "$one" "$all")" "$(verdict "$(ratio "$one" "$all")" '>=' \

@@ -36,7 +36,10 @@ bool consoleOutputOpen() {
   return false;
 }
 
-void writeConsoleBytesAsGiven() { ::_setmode(::_fileno(stdout), _O_BINARY); }
+void writeConsoleBytesAsGiven() {
+  ::_setmode(::_fileno(stdout), _O_BINARY);
+  ::_setmode(::_fileno(stderr), _O_BINARY);
+}
 
 bool consoleClearsScreen() {
 #ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING

@@ -26,8 +26,9 @@ int consoleOutputFd();
 // Whether it is open; false with errno set when it is closed.
 bool consoleOutputOpen();
 
-// Standard output passes its bytes as written, so that the console text of a
-// run is the same on both systems (Windows would write "\n" as CR LF).
+// Standard output and error pass their bytes as written, so that the console
+// text of a run is the same on both systems (Windows would write "\n" as
+// CR LF).
 void writeConsoleBytesAsGiven();
 
 // True when standard output is a console that clears on the escape sequence

@@ -6,27 +6,40 @@
 
 namespace duty {
 
-Resonance parallelResonance(const Study& study) {
-  Resonance best;
-  const float points = study.scan.points;
-  if (!(points >= 3.0f)) return best;
-  const int n = points >= 2e9f ? 2000000000 : static_cast<int>(points);
+int scanPoints(const ScanRecord& scan) {
+  if (!(scan.points >= 1.0f)) return 0;
+  return scan.points >= 2e9f ? 2000000000 : static_cast<int>(scan.points);
+}
+
+void scanImpedances(const Study& study, std::vector<float>& Z) {
+  const int n = scanPoints(study.scan);
+  Z.resize(static_cast<std::size_t>(n));
+  // Several points at a time, by the scan's vector routine: the same floats.
+  thread_local std::vector<float> h;
+  thread_local std::vector<korvant::ScanPoint> points;
+  h.resize(Z.size());
+  points.resize(Z.size());
+  for (int i = 1; i <= n; ++i) h[i - 1] = korvant::scanOrder(study.scan.first, study.scan.step, i);
   const korvant::ScanBus bus(study.table, study.W1);
-  auto at = [&](int i) {
-    const float h = korvant::scanOrder(study.scan.first, study.scan.step, i);
-    return std::pair<float, float>(h, bus.at(h).Z);
-  };
-  auto before = at(1), here = at(2);
-  for (int i = 3; i <= n; ++i) {
-    const auto after = at(i);
-    if (std::isfinite(here.second) && here.second > before.second && here.second > after.second &&
-        (!best.found || here.second > best.Z)) {
-      best = {true, here.first, here.second};
+  bus.at(h.data(), h.size(), points.data());
+  for (std::size_t i = 0; i < Z.size(); ++i) Z[i] = points[i].Z;
+}
+
+Resonance parallelResonance(const ScanRecord& scan, const std::vector<float>& Z) {
+  Resonance best;
+  for (std::size_t i = 1; i + 1 < Z.size(); ++i) {
+    const float z = Z[i];
+    if (std::isfinite(z) && z > Z[i - 1] && z > Z[i + 1] && (!best.found || z > best.Z)) {
+      best = {true, korvant::scanOrder(scan.first, scan.step, static_cast<int>(i) + 1), z};
     }
-    before = here;
-    here = after;
   }
   return best;
+}
+
+Resonance parallelResonance(const Study& study) {
+  std::vector<float> Z;
+  scanImpedances(study, Z);
+  return parallelResonance(study.scan, Z);
 }
 
 Distortion busDistortion(const Study& study, const std::vector<korvant::HarmonicBus>& buses) {

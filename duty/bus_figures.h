@@ -20,6 +20,15 @@ struct Resonance {
 // labels it.
 Resonance parallelResonance(const Study& study);
 
+// The number of points of the study's frequency scan (its fraction dropped).
+int scanPoints(const ScanRecord& scan);
+
+// |Z| at each point of the study's frequency scan, as the FS table has it.
+void scanImpedances(const Study& study, std::vector<float>& Z);
+
+// The resonance of a scan's |Z| (point i at the order of point i).
+Resonance parallelResonance(const ScanRecord& scan, const std::vector<float>& Z);
+
 struct Distortion {
   double thdv = 0;       // 100·√(Σ DU²)/UF, percent
   double largestDu = 0;  // the largest DU/UF, percent

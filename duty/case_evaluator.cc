@@ -76,7 +76,8 @@ void CaseEvaluator::evaluate(const CaseSpec& spec, CaseOutcome& out) const {
     }
     field(study.table[J++].N);
   }
-  const Resonance res = parallelResonance(study);
+  scanImpedances(study, out.scanZ);
+  const Resonance res = parallelResonance(study.scan, out.scanZ);
   if (res.found) {
     field(res.order);
     field(res.Z);

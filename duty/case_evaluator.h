@@ -4,6 +4,7 @@
 // cases table. Read-only after construction, so that threads share it.
 
 #include <string>
+#include <vector>
 
 #include "duty/envelope_cases.h"
 #include "duty/ratings.h"
@@ -13,8 +14,9 @@ namespace duty {
 
 struct CaseOutcome {
   std::int64_t number = 0;
-  std::string dutyRows;  // its rows of the duty table
-  std::string caseRow;   // its line of the cases table
+  std::string dutyRows;      // its rows of the duty table
+  std::string caseRow;       // its line of the cases table
+  std::vector<float> scanZ;  // |Z| at each point of its frequency scan
   bool over = false;
 };
 

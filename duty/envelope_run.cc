@@ -2,18 +2,20 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <exception>
 #include <filesystem>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "analysis/records/waitable_atomic.h"
+#include "duty/bus_figures.h"
 #include "duty/case_evaluator.h"
 #include "duty/duty_command.h"
 #include "duty/duty_csv.h"
 #include "duty/envelope_cases.h"
 #include "duty/envelope_summary.h"
+#include "duty/scan_band.h"
 #include "duty/text_file.h"
 
 namespace duty {
@@ -24,95 +26,97 @@ namespace {
 // its samples in order), evaluates it into a slot of a ring, and marks the
 // slot ready; the caller writes the slots in turn. Workers stay at most a
 // ring's length ahead, so memory stays flat; each slot's strings keep their
-// capacity from case to case. The handovers go through a mutex and a
-// condition variable, not std::atomic::wait: GCC 12's atomic wait loses
-// wake-ups where it has no futex to sleep on (Windows), and the run hangs.
+// capacity from case to case.
 class OrderedCases {
  public:
-  OrderedCases(int threads, std::int64_t cases) : threads_(threads), cases_(cases) {}
+  OrderedCases(int threads, std::int64_t cases, std::int64_t ring)
+      : threads_(threads), cases_(cases), ring_(ring) {}
 
   template <typename Next, typename Evaluate, typename Write>
   void run(Next next, Evaluate evaluate, Write write) {
-    std::vector<Slot> ring(kRing);
+    std::vector<Slot> ring(static_cast<std::size_t>(ring_));
     std::vector<std::jthread> pool;
     for (int t = 0; t < threads_; ++t) {
       pool.emplace_back([&] { work(ring, next, evaluate); });
     }
     for (std::int64_t i = 0; i < cases_ && !failed_; ++i) {
-      Slot& slot = ring[i % kRing];
-      {
-        std::unique_lock<std::mutex> lock(handoverMutex_);
-        handedOver_.wait(lock, [&] { return slot.ready; });
+      Slot& slot = ring[i % ring_];
+      if (slot.ready.load() == 0) {
+        // Before sleeping, wake the workers that wait for room in the ring.
+        written_.notify_all();
+        slot.ready.wait(0);
       }
       if (failed_) break;
       write(slot.outcome, slot.figures);
-      {
-        std::lock_guard<std::mutex> lock(handoverMutex_);
-        slot.ready = false;
-        written_ = i + 1;
-      }
-      handedOver_.notify_all();
+      slot.ready.store(0);
+      written_.store(i + 1);
+      // Workers wait only when a ring ahead: waking them every few cases
+      // spares a system call per case.
+      if ((i & 63) == 63) written_.notify_all();
     }
     stop_ = true;
-    {
-      std::lock_guard<std::mutex> lock(handoverMutex_);
-      written_ = cases_ + kRing;
-    }
-    handedOver_.notify_all();
+    written_.store(cases_ + ring_);
+    written_.notify_all();
     pool.clear();
     if (failure_) std::rethrow_exception(failure_);
   }
 
  private:
-  static constexpr std::int64_t kRing = 1024;
   struct Slot {
     CaseSpec spec;
     CaseOutcome outcome;
     CaseFigures figures;
-    bool ready = false;  // under handoverMutex_
+    korvant::WaitableAtomic<int> ready{0};  // waited on: see waitable_atomic.h
   };
+
+  // A worker takes a block of consecutive cases at a time, so that the
+  // hand-overs (a lock, and a wake-up of the writer) are few.
+  static constexpr int kBlock = 16;
 
   template <typename Next, typename Evaluate>
   void work(std::vector<Slot>& ring, Next& next, Evaluate& evaluate) {
     while (!stop_) {
-      std::int64_t i;
-      Slot* slot;
+      Slot* block[kBlock];
+      int taken = 0;
       {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (stop_ || taken_ >= cases_) return;
-        i = taken_;
-        {
+        while (taken < kBlock && !stop_ && taken_ < cases_) {
+          const std::int64_t i = taken_;
           // Stay within a ring of the writer.
-          std::unique_lock<std::mutex> handover(handoverMutex_);
-          handedOver_.wait(handover, [&] { return stop_ || i < written_ + kRing; });
-          if (stop_) return;
+          for (std::int64_t w = written_.load(); i >= w + ring_ && !stop_; w = written_.load()) {
+            if (taken > 0) break;
+            written_.wait(w);
+          }
+          if (stop_ || i >= written_.load() + ring_) break;
+          Slot* slot = &ring[i % ring_];
+          if (!next(slot->spec)) break;
+          ++taken_;
+          block[taken++] = slot;
         }
-        slot = &ring[i % kRing];
-        if (!next(slot->spec)) return;
-        ++taken_;
       }
-      try {
-        evaluate(slot->spec, slot->outcome, slot->figures);
-      } catch (...) {
-        std::lock_guard<std::mutex> lock(failureMutex_);
-        if (!failure_) failure_ = std::current_exception();
-        failed_ = true;
+      if (taken == 0) return;
+      for (int k = 0; k < taken; ++k) {
+        try {
+          evaluate(block[k]->spec, block[k]->outcome, block[k]->figures);
+        } catch (...) {
+          std::lock_guard<std::mutex> lock(failureMutex_);
+          if (!failure_) failure_ = std::current_exception();
+          failed_ = true;
+        }
       }
-      {
-        std::lock_guard<std::mutex> lock(handoverMutex_);
-        slot->ready = true;
+      for (int k = 0; k < taken; ++k) {
+        block[k]->ready.store(1);
+        block[k]->ready.notify_all();
       }
-      handedOver_.notify_all();
     }
   }
 
   int threads_;
   std::int64_t cases_;
+  std::int64_t ring_;
   std::mutex mutex_, failureMutex_;
   std::int64_t taken_ = 0;
-  std::mutex handoverMutex_;
-  std::condition_variable handedOver_;
-  std::int64_t written_ = 0;  // under handoverMutex_
+  korvant::WaitableAtomic<std::int64_t> written_{0};
   std::atomic<bool> stop_{false}, failed_{false};
   std::exception_ptr failure_;
 };
@@ -161,11 +165,13 @@ EnvelopeFiles envelopeFiles(const std::string& dutyPath, const EnvelopeOptions& 
         base + ".shard-" + std::to_string(options.shard) + "-of-" + std::to_string(options.shards);
     files.duty = shard + ".duty.csv";
     files.cases = shard + ".cases.csv";
+    files.band = shard + ".band.csv";
     return files;
   }
   files.duty = dutyPath;
   files.cases = base + ".cases.csv";
   files.envelope = base + ".envelope.csv";
+  files.band = base + ".band.csv";
   return files;
 }
 
@@ -178,6 +184,7 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
   CaseSequence sequence(*ratings.envelope, nominal.table.NB);
   const std::int64_t total = sequence.count();
   EnvelopeSummary summary(evaluator.casesHeader());
+  ScanBand band(nominal.scan);
   try {
     if (!files.casesDir.empty()) {
       std::error_code ec;
@@ -205,6 +212,7 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
       duty.write(o.dutyRows);
       cases.write(o.caseRow);
       summary.add(f);
+      band.add(o.number, o.scanZ);
     };
     if (options.threads <= 1) {
       CaseSpec spec;
@@ -218,7 +226,11 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
         write(outcome, figures);
       }
     } else {
-      OrderedCases pool(options.threads, shardCases);
+      // A ring of a few thousand cases, fewer for long scans.
+      const std::int64_t points = std::max(1, scanPoints(nominal.scan));
+      const std::int64_t ring =
+          std::clamp<std::int64_t>(4'000'000 / points, 2 * options.threads, 1024);
+      OrderedCases pool(options.threads, shardCases, ring);
       pool.run([&](CaseSpec& spec) { return nextSpec(spec); },
                [&](const CaseSpec& spec, CaseOutcome& o, CaseFigures& f) {
                  evaluator.evaluate(spec, o);
@@ -230,12 +242,18 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
     }
     duty.close();
     cases.close();
+    std::string bandText;
+    band.appendCsv(bandText);
+    Output bandFile(files.band);
+    bandFile.write(bandText);
+    bandFile.close();
     out << "korvant-duty: envelope of " << dataName << " against " << ratingsName << " ("
         << ratings.standard << ")\n";
     if (options.shards > 1) {
       out << "shard " << options.shard << " of " << options.shards << ": " << summary.cases()
           << " of the " << total << " cases, " << summary.casesOver() << " over a limit\n";
-      out << "Duty table: " << files.duty << "\nCases: " << files.cases << "\n";
+      out << "Duty table: " << files.duty << "\nCases: " << files.cases
+          << "\nScan band: " << files.band << "\n";
     } else {
       std::string envelope;
       summary.appendCsv(envelope);
@@ -244,7 +262,7 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
       file.close();
       summary.print(out);
       out << "Duty table: " << files.duty << "\nCases: " << files.cases
-          << "\nEnvelope: " << files.envelope << "\n";
+          << "\nEnvelope: " << files.envelope << "\nScan band: " << files.band << "\n";
     }
   } catch (const FileError& e) {
     err << "korvant-duty: " << e.message << "\n";

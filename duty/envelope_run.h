@@ -16,6 +16,7 @@ struct EnvelopeFiles {
   std::string duty;      // the duty rows of every case
   std::string cases;     // one row per case
   std::string envelope;  // the envelope; empty for a shard
+  std::string band;      // the |Z| band of the scans
   std::string casesDir;  // where each case's data file goes; empty: none
 };
 
@@ -26,8 +27,8 @@ struct EnvelopeOptions {
 };
 
 // The names of the outputs from the duty table's name: BASE.duty.csv gives
-// BASE.cases.csv and BASE.envelope.csv; a shard's files are
-// BASE.shard-K-of-N.duty.csv and BASE.shard-K-of-N.cases.csv.
+// BASE.cases.csv, BASE.envelope.csv and BASE.band.csv; a shard's files are
+// BASE.shard-K-of-N.duty.csv, .cases.csv and .band.csv.
 EnvelopeFiles envelopeFiles(const std::string& dutyPath, const EnvelopeOptions& options);
 
 // Returns the exit status; errors go to `err` as "korvant-duty: ...".

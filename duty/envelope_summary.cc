@@ -201,6 +201,23 @@ bool EnvelopeSummary::readCase(std::string_view dutyRows, std::string_view caseR
   return true;
 }
 
+// std::map keeps its entries in place, so their addresses can be kept.
+Extreme* EnvelopeSummary::checkEntry(int branch, int check) {
+  if (branch < 1 || branch > 20 || check < 0 || check >= kChecks) {
+    return &branchChecks_[branch][check];
+  }
+  Extreme*& e = checkCache_[branch][check];
+  if (e == nullptr) e = &branchChecks_[branch][check];
+  return e;
+}
+
+Extreme* EnvelopeSummary::tuningEntry(int branch) {
+  if (branch < 1 || branch > 20) return &tuning_[branch];
+  Extreme*& e = tuningCache_[branch];
+  if (e == nullptr) e = &tuning_[branch];
+  return e;
+}
+
 void EnvelopeSummary::add(const CaseFigures& f) {
   const std::int64_t number = f.number;
   for (const CaseFigures::Row& row : f.rows) {
@@ -208,7 +225,7 @@ void EnvelopeSummary::add(const CaseFigures& f) {
       totalLosses_.add(row.value, number);
       continue;
     }
-    Extreme& e = branchChecks_[row.branch][row.check];
+    Extreme& e = *checkEntry(row.branch, row.check);
     if (row.rated) {
       e.unit = "%";
       e.hasLimit = true;
@@ -221,7 +238,7 @@ void EnvelopeSummary::add(const CaseFigures& f) {
   }
   ++cases_;
   ++kinds_[f.kind];
-  for (const auto& [branch, N] : f.tuning) tuning_[branch].add(N, number);
+  for (const auto& [branch, N] : f.tuning) tuningEntry(branch)->add(N, number);
   if (f.hasResonance) {
     resonanceOrder_.add(f.resonanceOrder, number);
     resonanceZ_.add(f.resonanceZ, number);

@@ -7,6 +7,7 @@
 // machine and the merge of shards give the same envelope to the last digit.
 // Holds only the running extremes: memory does not grow with the cases.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <ostream>
@@ -89,6 +90,12 @@ class EnvelopeSummary {
   std::vector<std::string> header_;
   std::map<int, std::map<int, Extreme>> branchChecks_;  // branch, check index
   std::map<int, Extreme> tuning_;                       // branch
+  // The entries of the maps above by branch 1..20 and check, found once:
+  // every case adds to them.
+  Extreme* checkEntry(int branch, int check);
+  Extreme* tuningEntry(int branch);
+  std::array<std::array<Extreme*, 9>, 21> checkCache_{};
+  std::array<Extreme*, 21> tuningCache_{};
   Extreme resonanceOrder_, resonanceZ_, thdv_, largestDu_, totalLosses_, worst_;
   std::string worstWhat_;
   std::int64_t cases_ = 0, casesOver_ = 0;

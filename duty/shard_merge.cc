@@ -3,11 +3,13 @@
 #include <charconv>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <regex>
 
 #include "duty/duty_command.h"
 #include "duty/duty_csv.h"
 #include "duty/envelope_summary.h"
+#include "duty/scan_band.h"
 #include "duty/text_file.h"
 
 namespace duty {
@@ -37,6 +39,7 @@ class Shard {
       throw MergeError{kUsageOrFileError, "\"" + dutyPath + "\" is not a .duty.csv file"};
     }
     casesPath_ = dutyPath.substr(0, dutyPath.size() - 9) + ".cases.csv";
+    bandPath_ = dutyPath.substr(0, dutyPath.size() - 9) + ".band.csv";
     open(duty_, dutyPath_);
     open(cases_, casesPath_);
     std::string header;
@@ -56,6 +59,7 @@ class Shard {
   bool done() const { return !hasCase_; }
   std::int64_t number() const { return number_; }
   const std::string& casesPath() const { return casesPath_; }
+  const std::string& bandPath() const { return bandPath_; }
 
   // The current case's rows; then the next case is read.
   void take(std::string& dutyRows, std::string& caseRow) {
@@ -101,7 +105,7 @@ class Shard {
     }
   }
 
-  std::string dutyPath_, casesPath_, casesHeader_;
+  std::string dutyPath_, casesPath_, bandPath_, casesHeader_;
   std::ifstream duty_, cases_;
   std::string duty_line_, dutyCase_, caseLine_;
   bool hasDuty_ = false, hasCase_ = false;
@@ -164,7 +168,16 @@ int merge(const std::vector<std::string>& args, std::ostream& out) {
           ? baseOf(inputs[0])
           : (endsWith(outPath, ".duty.csv") ? outPath.substr(0, outPath.size() - 9) : outPath);
   const std::string dutyPath = base + ".duty.csv", casesPath = base + ".cases.csv",
-                    envelopePath = base + ".envelope.csv";
+                    envelopePath = base + ".envelope.csv", bandPath = base + ".band.csv";
+  ScanBand band;
+  for (const auto& s : shards) {
+    std::string error;
+    const std::optional<std::string> text = readWholeFile(s->bandPath(), error);
+    if (!text) {
+      throw MergeError{kUsageOrFileError, "cannot open \"" + s->bandPath() + "\": " + error};
+    }
+    if (!band.addBand(*text, error)) throw MergeError{kBadInput, s->bandPath() + ":" + error};
+  }
   for (const std::string& in : inputs) {
     if (in == dutyPath) throw MergeError{kUsageOrFileError, "output \"" + in + "\" is a shard"};
   }
@@ -179,6 +192,10 @@ int merge(const std::vector<std::string>& args, std::ostream& out) {
       if (!s->done() && (next == nullptr || s->number() < next->number())) next = s.get();
     }
     if (next == nullptr) break;
+    if (next->number() < expected) {
+      throw MergeError{kBadInput, next->casesPath() + ": case " + std::to_string(next->number()) +
+                                      " is in another shard too (a shard given twice?)"};
+    }
     if (next->number() != expected) {
       throw MergeError{kBadInput, "case " + std::to_string(expected) +
                                       " is in none of the shards (a shard missing?)"};
@@ -198,10 +215,15 @@ int merge(const std::vector<std::string>& args, std::ostream& out) {
   Output file(envelopePath);
   file.write(envelope);
   file.close();
+  std::string bandText;
+  band.appendCsv(bandText);
+  Output bandFile(bandPath);
+  bandFile.write(bandText);
+  bandFile.close();
   out << "korvant-duty merge: " << inputs.size() << " shards\n";
   summary.print(out);
   out << "Duty table: " << dutyPath << "\nCases: " << casesPath << "\nEnvelope: " << envelopePath
-      << "\n";
+      << "\nScan band: " << bandPath << "\n";
   return summary.over() ? kOverLimit : kAllWithinLimits;
 }
 

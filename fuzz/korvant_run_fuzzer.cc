@@ -50,12 +50,36 @@ bool endsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-bool printableLine(const std::string& text) {
-  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c == 0x7f) return false;
+// Every line of an error report starts with the program's name and holds no
+// control byte: a warning (an enormous scan) may come before the error.
+bool printableReport(const std::string& text) {
+  if (text.empty() || text.back() != '\n') return false;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    if (text.compare(start, 9, "korvant: ") != 0) return false;
+    for (std::size_t i = start; i < end; ++i) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      if (c < 0x20 || c == 0x7f) return false;
+    }
+    start = end + 1;
   }
-  return !text.empty() && text.back() == '\n';
+  return true;
+}
+
+// The error report without the note that an enormous scan draws before it
+// starts, which a normal end may also carry.
+std::string withoutScanNotes(const std::string& text) {
+  std::string kept;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    const std::string line = text.substr(start, end - start);
+    if (line.find(" rows to the results file, about ") == std::string::npos) kept += line;
+    start = end;
+  }
+  return kept;
 }
 
 std::string fileText(const std::string& name) {
@@ -109,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool stopped = endsWith(console, "\nStop - Program terminated.\n");
   switch (status) {
     case 0:
-      if (!stopped || !errors.empty()) fault("normal end", console, errors);
+      if (!stopped || !withoutScanNotes(errors).empty()) fault("normal end", console, errors);
       break;
     case 1:
       if (!stopped || errors.rfind("korvant: branch ", 0) != 0) fault("stop", console, errors);
@@ -118,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (console.find("Stop - Program terminated.") != std::string::npos) {
         fault("an error shows the Stop line", console, errors);
       }
-      if (errors.rfind("korvant: ", 0) != 0 || !printableLine(errors)) {
+      if (!printableReport(errors)) {
         fault("error report", console, errors);
       }
       break;

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "plot/platform.h"
 #include "plot/plot_command.h"
 
 int main(int argc, char** argv) {
+  plot::platform::writeConsoleBytesAsGiven();
   return plot::runPlotCommand(std::vector<std::string>(argv + 1, argv + argc), std::cout,
                               std::cerr);
 }

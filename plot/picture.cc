@@ -8,6 +8,7 @@
 #include "plot/duty_panel.h"
 #include "plot/panel.h"
 #include "plot/picture_layout.h"
+#include "plot/rating_panel.h"
 #include "plot/scan_panel.h"
 #include "plot/svg_canvas.h"
 
@@ -82,12 +83,17 @@ std::string drawPicture(const Study& study, std::string_view fileName) {
   drawScanPanel(svg, study, &notes);
   drawDutyPanel(svg, file);
   drawDistortionPanel(svg, file, &notes);
+  double panelsBottom = kLowerBottom;
+  if (!study.duty.bars.empty() || !study.duty.title.empty()) {
+    panelsBottom = drawRatingPanel(svg, study.duty, kLowerBottom + 10);
+  }
+  const double notesTop = kNotesTop + (panelsBottom - kLowerBottom);
 
   for (std::size_t i = 0; i < notes.size(); ++i) {
-    svg.text(20, kNotesTop + i * kNoteHeight, "Note: " + notes[i],
+    svg.text(20, notesTop + i * kNoteHeight, "Note: " + notes[i],
              attribute("fill", kMutedColour) + R"(font-size="12" class="note")");
   }
-  const double height = notes.empty() ? kLowerBottom + 10 : kNotesTop + notes.size() * kNoteHeight;
+  const double height = notes.empty() ? panelsBottom + 10 : notesTop + notes.size() * kNoteHeight;
   return svg.finish(static_cast<int>(std::ceil(height)));
 }
 

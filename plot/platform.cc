@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
@@ -29,6 +31,11 @@ long writeSome(int fd, const char* data, std::size_t size) {
 }
 
 int closeFile(int fd) { return ::_close(fd); }
+
+void writeConsoleBytesAsGiven() {
+  ::_setmode(::_fileno(stdout), _O_BINARY);
+  ::_setmode(::_fileno(stderr), _O_BINARY);
+}
 
 namespace {
 
@@ -63,6 +70,8 @@ int createForWriting(const std::string& path) {
 long writeSome(int fd, const char* data, std::size_t size) { return ::write(fd, data, size); }
 
 int closeFile(int fd) { return ::close(fd); }
+
+void writeConsoleBytesAsGiven() {}
 
 bool isFileOn(const std::string& name, int fd) {
   struct stat open {};

@@ -21,4 +21,8 @@ int closeFile(int fd);
 // it: ./name, a link).
 bool isFileOn(const std::string& name, int fd);
 
+// Standard output and error pass their bytes as written, as on Linux
+// (Windows would write "\n" as CR LF).
+void writeConsoleBytesAsGiven();
+
 }  // namespace plot::platform

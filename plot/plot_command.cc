@@ -13,6 +13,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: korvant-plot RESULTS [-o FILE.svg]\n"
+    "       korvant-plot RESULTS [-o FILE.svg] --duty DUTY.csv | --envelope BASE.cases.csv\n"
     "\n"
     "Draws the results file of a korvant study as one self-contained SVG picture:\n"
     "  - the frequency scan: the bus impedance |Z| of the FS table on a logarithmic\n"
@@ -23,9 +24,16 @@ constexpr const char* kUsage =
     "  - the bus voltage distortion: each harmonic's DU in % of the phase voltage,\n"
     "    and the total, beside the IEEE Std 519-2014 limits for the bus voltage.\n"
     "A table the results file lacks is said so in the picture.\n"
+    "With --duty, a panel of korvant-duty's checks: the percent of rating of each\n"
+    "check of each branch against its limit; with --envelope, the same with the\n"
+    "highest percent over the envelope's cases, and the band of |Z| over the cases\n"
+    "behind the scan.\n"
     "\n"
     "options:\n"
     "  -o FILE.svg  the picture to write (default: RESULTS with the extension .svg)\n"
+    "  --duty DUTY.csv            korvant-duty's duty table of the study\n"
+    "  --envelope BASE.cases.csv  korvant-duty's envelope (BASE.envelope.csv and\n"
+    "                             BASE.band.csv beside it)\n"
     "  --help       this text\n"
     "  --version    the program's version\n"
     "\n"
@@ -78,7 +86,7 @@ std::string defaultOutputName(const std::string& results) {
 }
 
 int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::string input, output;
+  std::string input, output, dutyTable, envelope;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") return writeConsole(out, kUsage, err);
@@ -89,6 +97,12 @@ int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
         return kExitFailure;
       }
       output = args[++i];
+    } else if (a == "--duty" || a == "--envelope") {
+      if (i + 1 == args.size()) {
+        err << "korvant-plot: " << a << " needs a file name\n";
+        return kExitFailure;
+      }
+      (a == "--duty" ? dutyTable : envelope) = args[++i];
     } else if (a.size() > 1 && a[0] == '-') {
       err << "korvant-plot: unknown option " << a << "\n" << kUsage;
       return kExitFailure;
@@ -101,6 +115,10 @@ int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
   }
   if (input.empty()) {
     err << "korvant-plot: no results file given\n" << kUsage;
+    return kExitFailure;
+  }
+  if (!dutyTable.empty() && !envelope.empty()) {
+    err << "korvant-plot: --duty and --envelope draw the same panel; give one of them\n";
     return kExitFailure;
   }
   if (output.empty()) output = defaultOutputName(input);
@@ -117,6 +135,16 @@ int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
     return wouldOverwrite(input, err);
   }
   Study study;
+  if (!dutyTable.empty() || !envelope.empty()) {
+    DutyTableError error;
+    const bool ok = envelope.empty() ? readDutyTable(dutyTable, &study.duty, &error)
+                                     : readEnvelopeTables(envelope, &study.duty, &error);
+    if (!ok) {
+      platform::closeFile(fd);
+      err << "korvant-plot: " << error.message << "\n";
+      return error.cannotOpen ? kExitFailure : kExitNotResults;
+    }
+  }
   const results::ReadOutcome read = readStudy(results::bytesOf(fd), input, &study);
   platform::closeFile(fd);
   if (!read.ok()) {

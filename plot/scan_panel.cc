@@ -171,6 +171,25 @@ void drawInjectedMarks(SvgCanvas& svg, const results::ResultsFile& file, const S
 
 }  // namespace
 
+// The lowest and highest |Z| over the cases of an envelope, as a shaded band
+// behind the curve; points outside the plotted orders are left out.
+void drawBand(SvgCanvas& svg, const std::vector<BandPoint>& band, const Scale& xs,
+              const Scale& ys) {
+  std::string upper, lower;
+  for (const BandPoint& p : band) {
+    if (p.order < xs.lo || p.order > xs.hi || !(p.lowest > 0) || !(p.highest > 0)) continue;
+    upper += coordinate(xs.at(p.order)) + "," + coordinate(ys.at(p.highest)) + " ";
+  }
+  for (auto p = band.rbegin(); p != band.rend(); ++p) {
+    if (p->order < xs.lo || p->order > xs.hi || !(p->lowest > 0) || !(p->highest > 0)) continue;
+    lower += coordinate(xs.at(p->order)) + "," + coordinate(ys.at(p->lowest)) + " ";
+  }
+  if (upper.empty()) return;
+  svg.polygon(upper + lower, R"(fill="#9cc3ea" fill-opacity="0.55" stroke="none" class="band")");
+  svg.text(kScanRight - 6, kScanTop + 16, "band: lowest to highest |Z| over the envelope's cases",
+           attribute("fill", kMutedColour) + R"(font-size="12" text-anchor="end")");
+}
+
 void drawScanPanel(SvgCanvas& svg, const Study& study, std::vector<std::string>* notes) {
   const results::ResultsFile& file = study.file;
   const ScanCurve& scan = study.scan;
@@ -178,7 +197,12 @@ void drawScanPanel(SvgCanvas& svg, const Study& study, std::vector<std::string>*
             "Frequency scan: bus impedance |Z| against the harmonic order");
 
   double xlo = scan.orderLo(), xhi = scan.orderHi();
-  const double zlo = scan.zLo(), zhi = scan.zHi();
+  double zlo = scan.zLo(), zhi = scan.zHi();
+  const std::vector<BandPoint>& band = study.duty.band;
+  for (const BandPoint& p : band) {
+    if (p.lowest > 0 && std::isfinite(p.lowest)) zlo = std::min(zlo, p.lowest);
+    if (p.highest > 0 && std::isfinite(p.highest)) zhi = std::max(zhi, p.highest);
+  }
   if (!file.hasScan) {
     drawEmptyArea(svg, kScanLeft, kScanTop, kScanRight, kScanBottom,
                   "No frequency scan: the results file has no FS table.");
@@ -206,6 +230,7 @@ void drawScanPanel(SvgCanvas& svg, const Study& study, std::vector<std::string>*
   drawGrid(svg, xs, ys, decades);
   drawTuningMarks(svg, file, xs, notes);
   drawInjectedMarks(svg, file, xs, notes);
+  drawBand(svg, band, xs, ys);
   drawCurve(svg, scan.points(), xs, ys);
   drawResonance(svg, scan, xs, ys);
   svg.rect(kScanLeft, kScanTop, kScanRight - kScanLeft, kScanBottom - kScanTop,

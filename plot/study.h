@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "plot/duty_tables.h"
 #include "plot/scan_curve.h"
 #include "results/results_file.h"
 
@@ -12,6 +13,7 @@ namespace plot {
 struct Study {
   results::ResultsFile file;
   ScanCurve scan;
+  DutyPicture duty;  // korvant-duty's checks and band, when given
 };
 
 inline results::ReadOutcome readStudy(const results::ReadBytes& read, const std::string& name,

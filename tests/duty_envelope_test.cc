@@ -199,11 +199,11 @@ const char kEnvelope[] =
     "seed = 7\n";
 
 struct Tables {
-  std::string duty, cases, envelope;
+  std::string duty, cases, envelope, band;
 };
 Tables tables(const std::string& base) {
   return {readFile(base + ".duty.csv"), readFile(base + ".cases.csv"),
-          readFile(base + ".envelope.csv")};
+          readFile(base + ".envelope.csv"), readFile(base + ".band.csv")};
 }
 
 TEST_F(DutyEnvelope, ThreeShardsMergedEqualOneRun) {
@@ -223,12 +223,36 @@ TEST_F(DutyEnvelope, ThreeShardsMergedEqualOneRun) {
   EXPECT_EQ(a.duty, b.duty);
   EXPECT_EQ(a.cases, b.cases);
   EXPECT_EQ(a.envelope, b.envelope);
+  EXPECT_EQ(a.band, b.band);
+  // The band holds the nominal scan: korvant's FS rows of the study.
+  const std::string results = korvantResults("plant13.dat");
+  const auto band = csvRows(a.band);
+  ASSERT_EQ(band.size(), 251u);
+  int row = 0;
+  for (const std::string& line : lines(results)) {
+    if (line.rfind(" FS-2;", 0) != 0) continue;
+    const double Z = std::stod(splitFields(line, ';')[4]);
+    ++row;
+    // The FS table prints 7 significant digits at most, 6 decimals.
+    const double printed = 1e-6 * Z + 1.5e-6;
+    EXPECT_LE(std::stod(band[row][2]), Z + printed) << line;
+    EXPECT_GE(std::stod(band[row][4]), Z - printed) << line;
+    EXPECT_NEAR(std::stod(band[row][1]), std::stod(splitFields(line, ';')[2]), 1e-5);
+  }
+  EXPECT_EQ(row, 250);
   // A shard left out is noticed.
   const DutyRun missing = runDuty({"merge", "-o", "part.duty.csv", "plant13.shard-0-of-3.duty.csv",
                                    "plant13.shard-2-of-3.duty.csv"});
   EXPECT_EQ(missing.status, kBadInput);
   EXPECT_EQ(missing.errors,
             "korvant-duty merge: case 1 is in none of the shards (a shard missing?)\n");
+  const DutyRun twice = runDuty({"merge", "-o", "part.duty.csv", "plant13.shard-0-of-3.duty.csv",
+                                 "plant13.shard-1-of-3.duty.csv", "plant13.shard-2-of-3.duty.csv",
+                                 "plant13.shard-1-of-3.duty.csv"});
+  EXPECT_EQ(twice.status, kBadInput);
+  EXPECT_EQ(twice.errors,
+            "korvant-duty merge: plant13.shard-1-of-3.cases.csv: case 1 is in another shard too "
+            "(a shard given twice?)\n");
 }
 
 TEST_F(DutyEnvelope, ThreadsOneAndFourWriteTheSameTables) {
@@ -240,6 +264,7 @@ TEST_F(DutyEnvelope, ThreadsOneAndFourWriteTheSameTables) {
   EXPECT_EQ(a.duty, b.duty);
   EXPECT_EQ(a.cases, b.cases);
   EXPECT_EQ(a.envelope, b.envelope);
+  EXPECT_EQ(a.band, b.band);
 }
 
 TEST_F(DutyEnvelope, MonteCarloSamplesFollowFromTheSeed) {

@@ -25,6 +25,11 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/records/input_error.h"
+#include "analysis/records/line_source.h"
+#include "analysis/records/text_sink.h"
+#include "analysis/run/run_sequence.h"
+#include "tests/support/expect_throw.h"
 #include "tests/support/files.h"
 #include "tests/support/korvant_run.h"
 #include "tests/support/program_run.h"
@@ -769,6 +774,69 @@ TEST(ReliabilityKorvant, TheProgramsConsoleAndSignals) {
     expectHeld("res.txt", c.results, complete.results, {}, {}, {});
     expectHeld("lst.txt", c.listing, complete.listing, {}, c.listingShownFrom, c.listingShownTo);
   }
+}
+
+// A data file from a FIFO that never ends: a text, then `count` comment
+// lines, then another text, without the gigabytes of a file.
+class CommentFlood : public std::streambuf {
+ public:
+  CommentFlood(std::string before, long long count, std::string after)
+      : before_(std::move(before)), after_(std::move(after)), left_(count) {
+    for (std::size_t i = 0; i < sizeof block_; i += 2) {
+      block_[i] = '*';
+      block_[i + 1] = '\n';
+    }
+  }
+
+ protected:
+  int_type underflow() override {
+    if (part_ == 0) {
+      part_ = 1;
+      setg(before_.data(), before_.data(), before_.data() + before_.size());
+    } else if (left_ > 0) {
+      const long long lines = std::min<long long>(left_, sizeof block_ / 2);
+      left_ -= lines;
+      setg(block_, block_, block_ + 2 * lines);
+    } else if (part_ == 1) {
+      part_ = 2;
+      setg(after_.data(), after_.data(), after_.data() + after_.size());
+    } else {
+      return traits_type::eof();
+    }
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  std::string before_, after_;
+  long long left_;
+  int part_ = 0;
+  char block_[65536];
+};
+
+// Line numbers beyond 32 bits: 2^31 comment lines in place of one, then a
+// record read in full (the step back of the line peek still works) and a
+// bad number further on, reported at its true line.
+TEST(ReliabilityKorvant, MoreLinesThanA32BitCounterHolds) {
+#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "2^31 lines take minutes without optimisation";
+#endif
+  const std::string study = readFile(std::string(KORVANT_RELIABILITY_DATA) + "/study.dat");
+  const Complete complete = completeRun(study);
+  const std::string comment = "* load: PLOAD QLOAD\n";
+  const std::size_t at = study.find(comment);
+  ASSERT_NE(at, std::string::npos);
+  const long long comments = (1LL << 31) + 1;
+  CommentFlood flood(study.substr(0, at), comments,
+                     replaced(study.substr(at + comment.size()), "\n11 4\n", "\n11 4x\n"));
+  std::istream in(&flood);
+  LineSource data(in, "study.dat");
+  TextSink results, listing, notes;
+  const std::string error = test_support::thrownMessage<InputError>(
+      [&] { runSequence(data, results, listing, 2, notes); });
+  EXPECT_EQ(error, "study.dat:" + std::to_string(19 + comments - 1) + ": invalid number '4x'");
+  EXPECT_EQ(results.text, firstLines(complete.results, 24));
+  EXPECT_EQ(listing.text, complete.listing);
+  EXPECT_EQ(notes.text, "");
 }
 
 // korvant started with its console in answers.txt, console.txt and err.txt.

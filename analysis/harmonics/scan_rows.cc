@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -26,6 +25,7 @@
 #include "analysis/records/layout.h"
 #include "analysis/records/record_writer.h"
 #include "analysis/records/stop_request.h"
+#include "analysis/records/waitable_atomic.h"
 
 namespace korvant {
 namespace {
@@ -170,10 +170,11 @@ class ChunkRing {
       for (int chunk = 0; chunk < chunks_; ++chunk) {
         stopIfRequested(chunk, range_, options_.chunkPoints);
         Slot& slot = slotOf(chunk);
-        const int ready = waitFor(slot, &Slot::ready, chunk);
+        const int ready = waitFor(slot.ready, chunk);
         if (ready != chunk) std::rethrow_exception(failure_);
         results.records(slot.text);
-        set(slot, &Slot::freeFor, chunk + static_cast<int>(slots_.size()));
+        slot.freeFor.store(chunk + static_cast<int>(slots_.size()));
+        slot.freeFor.notify_all();
       }
     } catch (...) {
       stop();
@@ -186,40 +187,28 @@ class ChunkRing {
   static constexpr int kStopped = -2;  // in freeFor: the scan ends
   static constexpr int kFailed = -3;   // in ready: formatting the chunk failed
 
-  // The flags are waited on through a mutex and a condition variable, not
-  // std::atomic::wait: GCC 12's atomic wait loses wake-ups where it has no
-  // futex to sleep on (Windows), and the scan then hangs.
   struct Slot {
     std::string text;
-    int freeFor = -1;  // the chunk that may be formatted into `text` next
-    int ready = -1;    // the chunk whose rows `text` holds
-    std::mutex mutex;
-    std::condition_variable changed;
+    // Waited on: not std::atomic, whose wait can hang on Windows.
+    WaitableAtomic<int> freeFor{-1};  // the chunk that may be formatted into `text` next
+    WaitableAtomic<int> ready{-1};    // the chunk whose rows `text` holds
   };
 
   Slot& slotOf(int chunk) { return slots_[static_cast<std::size_t>(chunk) % slots_.size()]; }
 
   // Waits until `flag` holds `wanted` or a stop or failure mark; returns it.
-  static int waitFor(Slot& slot, int Slot::*flag, int wanted) {
-    std::unique_lock lock(slot.mutex);
-    slot.changed.wait(lock, [&] {
-      const int now = slot.*flag;
-      return now == wanted || now == kStopped || now == kFailed;
-    });
-    return slot.*flag;
-  }
-
-  static void set(Slot& slot, int Slot::*flag, int value) {
-    {
-      std::lock_guard lock(slot.mutex);
-      slot.*flag = value;
+  static int waitFor(WaitableAtomic<int>& flag, int wanted) {
+    for (;;) {
+      const int now = flag.load();
+      if (now == wanted || now == kStopped || now == kFailed) return now;
+      flag.wait(now);
     }
-    slot.changed.notify_all();
   }
 
   void stop() {
     for (Slot& slot : slots_) {
-      set(slot, &Slot::freeFor, kStopped);
+      slot.freeFor.store(kStopped);
+      slot.freeFor.notify_all();
     }
   }
 
@@ -229,19 +218,19 @@ class ChunkRing {
       const int chunk = next_.fetch_add(1);
       if (chunk >= chunks_) return;
       Slot& slot = slotOf(chunk);
-      if (waitFor(slot, &Slot::freeFor, chunk) != chunk) return;
-      int outcome = chunk;
+      if (waitFor(slot.freeFor, chunk) != chunk) return;
       try {
         if (!formatter) formatter.emplace(bus_, range_, options_.chunkPoints);
         formatter->format(chunk, slot.text);
+        slot.ready.store(chunk);
       } catch (...) {
         {
           std::lock_guard lock(failureMutex_);
           if (failure_ == nullptr) failure_ = std::current_exception();
         }
-        outcome = kFailed;
+        slot.ready.store(kFailed);
       }
-      set(slot, &Slot::ready, outcome);
+      slot.ready.notify_all();
     }
   }
 

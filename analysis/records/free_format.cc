@@ -1,5 +1,6 @@
 #include "analysis/records/free_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -21,9 +22,13 @@ std::string quoted(std::string_view shown) { return "'" + shownBytes(shown) + "'
 class ShownBytes {
  public:
   static constexpr std::size_t kKept = kShownBytes + 1;
-  void add(char c) {
-    if (size_ < kKept) bytes_[size_++] = c;
+  void clear() { size_ = 0; }
+  void add(std::string_view bytes) {
+    const std::size_t n = std::min(kKept - size_, bytes.size());
+    std::memcpy(bytes_ + size_, bytes.data(), n);
+    size_ += n;
   }
+  bool empty() const { return size_ == 0; }
   std::string_view view() const { return {bytes_, size_}; }
 
  private:
@@ -31,8 +36,8 @@ class ShownBytes {
   std::size_t size_ = 0;
 };
 
-// A number token read a byte at a time, so that a token of any length needs
-// no more than a fixed amount of memory: optional sign, digits with an
+// A number token read as its pieces come, so that a token of any length
+// needs no more than a fixed amount of memory: optional sign, digits with an
 // optional point (at least one digit), optional exponent E, e, D or d with
 // optional sign and at least one digit. Of the digits only the significant
 // ones that rounding to single precision can depend on are kept; a nonzero
@@ -42,45 +47,50 @@ class NumberReader {
  public:
   enum class Status { kOk, kInvalid, kBeyondRange };
 
-  void add(char c) {
-    shown_.add(c);
-    switch (part_) {
-      case Part::kStart:
-        part_ = Part::kMantissa;
-        if (c == '+' || c == '-') {
-          negative_ = c == '-';
+  void reset() {
+    shown_.clear();
+    part_ = Part::kStart;
+    negative_ = pointSeen_ = negativeExponent_ = dropped_ = false;
+    mantissaDigits_ = exponentDigits_ = kept_ = 0;
+    magnitude_ = exponent_ = 0;
+  }
+
+  void add(std::string_view bytes) {
+    shown_.add(bytes);
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+      const char c = bytes[i];
+      switch (part_) {
+        case Part::kStart:
+          part_ = Part::kMantissa;
+          if (c == '+' || c == '-') {
+            negative_ = c == '-';
+            ++i;
+          }
+          break;
+        case Part::kMantissa:
+          i = addMantissa(bytes, i);
+          break;
+        case Part::kExponentSign:
+          part_ = Part::kExponent;
+          if (c == '+' || c == '-') {
+            negativeExponent_ = c == '-';
+            ++i;
+          }
+          break;
+        case Part::kExponent:
+          for (; i < bytes.size(); ++i) {
+            if (!isDigit(bytes[i])) {
+              part_ = Part::kInvalid;
+              return;
+            }
+            ++exponentDigits_;
+            decimal::addExponentDigit(exponent_, bytes[i]);
+          }
+          break;
+        case Part::kInvalid:
           return;
-        }
-        [[fallthrough]];
-      case Part::kMantissa:
-        if (isDigit(c)) return mantissaDigit(c);
-        if (c == '.' && !pointSeen_) {
-          pointSeen_ = true;
-          return;
-        }
-        if (mantissaDigits_ > 0 && (c == 'E' || c == 'e' || c == 'D' || c == 'd')) {
-          part_ = Part::kExponentSign;
-          return;
-        }
-        part_ = Part::kInvalid;
-        return;
-      case Part::kExponentSign:
-        part_ = Part::kExponent;
-        if (c == '+' || c == '-') {
-          negativeExponent_ = c == '-';
-          return;
-        }
-        [[fallthrough]];
-      case Part::kExponent:
-        if (!isDigit(c)) {
-          part_ = Part::kInvalid;
-          return;
-        }
-        ++exponentDigits_;
-        decimal::addExponentDigit(exponent_, c);
-        return;
-      case Part::kInvalid:
-        return;
+      }
     }
   }
 
@@ -120,6 +130,7 @@ class NumberReader {
     return Status::kOk;
   }
 
+  bool empty() const { return shown_.empty(); }
   std::string_view shown() const { return shown_.view(); }
 
  private:
@@ -128,9 +139,28 @@ class NumberReader {
   static constexpr std::size_t kKeptDigits = 160;
   enum class Part { kStart, kMantissa, kExponentSign, kExponent, kInvalid };
 
+  // The digits and the point from `i` on; returns where they end.
+  std::size_t addMantissa(std::string_view bytes, std::size_t i) {
+    for (; i < bytes.size(); ++i) {
+      const char c = bytes[i];
+      if (isDigit(c)) {
+        mantissaDigit(c);
+      } else if (c == '.' && !pointSeen_) {
+        pointSeen_ = true;
+      } else if (mantissaDigits_ > 0 && (c == 'E' || c == 'e' || c == 'D' || c == 'd')) {
+        part_ = Part::kExponentSign;
+        return i + 1;
+      } else {
+        part_ = Part::kInvalid;
+        return bytes.size();
+      }
+    }
+    return i;
+  }
+
   void mantissaDigit(char c) {
     ++mantissaDigits_;
-    if (c != '0' || kept_ > 0 || dropped_) {
+    if (c != '0' || kept_ > 0) {
       if (kept_ < kKeptDigits) {
         digits_[kept_++] = c;
       } else if (c != '0') {
@@ -162,32 +192,43 @@ class TokenReader {
  public:
   void start() {
     started_ = true;
-    shown_ = ShownBytes();
-    number_ = NumberReader();
+    shown_.clear();
+    number_.reset();
     starSeen_ = false;
     countValid_ = true;
     count_ = 0;
+    pieces_ = 0;
   }
   bool started() const { return started_; }
 
-  void add(std::string_view piece) {
-    for (const char c : piece) {
-      shown_.add(c);
-      if (!starSeen_ && c == '*') {
-        starSeen_ = true;
-        if (number_.shown().empty()) countValid_ = false;
-        number_ = NumberReader();
-        continue;
+  // `ends`: the token ends with this piece.
+  void add(std::string_view piece, bool ends) {
+    if (!starSeen_) {
+      const std::size_t star = starIn(piece);
+      if (star == std::string_view::npos && ends && !pieces_) {
+        number_.add(piece);  // a plain value, the whole token: it shows itself
+        return;
       }
-      if (!starSeen_) {
+      ++pieces_;
+      shown_.add(piece);
+      const std::string_view before = piece.substr(0, star);
+      for (const char c : before) {
         if (!isDigit(c)) {
           countValid_ = false;
         } else if (count_ < kCountLimit) {
           count_ = count_ * 10 + static_cast<std::size_t>(c - '0');
         }
       }
-      number_.add(c);
+      number_.add(before);
+      if (star == std::string_view::npos) return;
+      starSeen_ = true;
+      if (number_.empty()) countValid_ = false;  // no count before the star
+      number_.reset();
+      piece.remove_prefix(star + 1);
+    } else {
+      shown_.add(piece);
     }
+    number_.add(piece);
   }
 
   void finish() { started_ = false; }
@@ -196,9 +237,9 @@ class TokenReader {
   // The repeat count; 0 for a count that is not one (also "0*").
   std::size_t count() const { return countValid_ ? count_ : 0; }
   // Whether the value after the star is empty: r* gives r nulls.
-  bool nullsOnly() const { return starSeen_ && number_.shown().empty(); }
+  bool nullsOnly() const { return starSeen_ && number_.empty(); }
   const NumberReader& number() const { return number_; }
-  std::string_view shown() const { return shown_.view(); }
+  std::string_view shown() const { return pieces_ ? shown_.view() : number_.shown(); }
 
  private:
   // A count beyond what any record needs only fills the rest of it.
@@ -210,6 +251,15 @@ class TokenReader {
   bool starSeen_ = false;
   bool countValid_ = true;
   std::size_t count_ = 0;
+  int pieces_ = 0;  // taken into shown_; none for a plain value in one piece
+
+  // A token is short: a plain loop beats a call of memchr.
+  static std::size_t starIn(std::string_view piece) {
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+      if (piece[i] == '*') return i;
+    }
+    return std::string_view::npos;
+  }
 };
 
 class RecordReader {
@@ -267,7 +317,8 @@ class RecordReader {
   std::size_t continueToken(std::string_view piece, std::size_t pos) {
     std::size_t end = pos;
     while (end < piece.size() && !endsValue(piece[end])) ++end;
-    token_.add(piece.substr(pos, end - pos));
+    const bool ends = end < piece.size() || !source_.lineGoesOn();
+    token_.add(piece.substr(pos, end - pos), ends);
     if (end < piece.size()) takeToken();
     return end;
   }

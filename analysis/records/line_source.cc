@@ -87,9 +87,9 @@ bool LineSource::next(std::string_view& line) {
   }
   if (at_end_) return false;
   std::string_view rest;
-  while (more(rest)) {
+  while (line_cut_ && more(rest)) {
   }
-  if (const int signal = stopRequested()) {
+  if (const int signal = stopRequested()) [[unlikely]] {
     throw RunStopped(signal, "after line " + std::to_string(line_number_) + " of " + name_);
   }
   if (begin_ == end_) {

@@ -32,6 +32,9 @@ class LineSource {
   // line has ended (at once for a line returned whole).
   bool more(std::string_view& piece);
 
+  // Whether more() has a further piece of the current line.
+  bool lineGoesOn() const { return line_cut_; }
+
   // The line last returned by next() is returned once more by the next call.
   // At the end of the file the end is met again. Not after more(): the
   // pieces are not kept.

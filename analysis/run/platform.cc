@@ -114,7 +114,10 @@ std::string fileIdentity(const std::string& name) {
 
 int consoleOutputFd() { return ::_fileno(stdout); }
 
-void writeConsoleBytesAsGiven() { ::_setmode(::_fileno(stdout), _O_BINARY); }
+void writeConsoleBytesAsGiven() {
+  ::_setmode(::_fileno(stdout), _O_BINARY);
+  ::_setmode(::_fileno(stderr), _O_BINARY);
+}
 
 namespace {
 

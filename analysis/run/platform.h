@@ -47,8 +47,9 @@ std::string fileIdentity(const std::string& name);
 // The descriptor of the standard output, which carries the console text.
 int consoleOutputFd();
 
-// Standard output passes its bytes as written, so that the console text of a
-// run is the same on both systems (Windows would write "\n" as CR LF).
+// Standard output and error pass their bytes as written, so that the console
+// text of a run is the same on both systems (Windows would write "\n" as
+// CR LF).
 void writeConsoleBytesAsGiven();
 
 // The signals that stop a run from outside go to `handler`, once: the next

@@ -10,7 +10,10 @@ extern "C" void onStopSignal(int signal) { requestStop(signal); }
 
 }  // namespace
 
-StopSignals::StopSignals() { platform::catchStopSignals(onStopSignal); }
+StopSignals::StopSignals() {
+  clearStopRequest();  // a stop asked of an earlier study is not this one's
+  platform::catchStopSignals(onStopSignal);
+}
 
 StopSignals::~StopSignals() { platform::releaseStopSignals(); }
 

@@ -1,0 +1,98 @@
+#include "duty/scan_band.h"
+
+#include <charconv>
+#include <limits>
+
+#include "analysis/harmonics/frequency_scan.h"
+#include "duty/bus_figures.h"
+#include "duty/envelope_summary.h"
+#include "duty/number_text.h"
+
+namespace duty {
+namespace {
+
+template <typename T>
+bool readWhole(std::string_view text, T& value) {
+  const auto end = text.data() + text.size();
+  const auto r = std::from_chars(text.data(), end, value);
+  return r.ec == std::errc() && r.ptr == end;
+}
+
+bool readFloat(std::string_view text, float& value) {
+  if (text == "inf") {
+    value = std::numeric_limits<float>::infinity();
+    return true;
+  }
+  return readWhole(text, value);
+}
+
+}  // namespace
+
+ScanBand::ScanBand(const ScanRecord& scan) : points_(static_cast<std::size_t>(scanPoints(scan))) {
+  for (std::size_t i = 0; i < points_.size(); ++i) {
+    points_[i].order = korvant::scanOrder(scan.first, scan.step, static_cast<int>(i) + 1);
+  }
+}
+
+void ScanBand::addPoint(Point& p, float lowest, std::int64_t lowestCase, float highest,
+                        std::int64_t highestCase) {
+  if (!p.seen || lowest < p.lowest || (lowest == p.lowest && lowestCase < p.lowestCase)) {
+    p.lowest = lowest;
+    p.lowestCase = lowestCase;
+  }
+  if (!p.seen || highest > p.highest || (highest == p.highest && highestCase < p.highestCase)) {
+    p.highest = highest;
+    p.highestCase = highestCase;
+  }
+  p.seen = true;
+}
+
+void ScanBand::add(std::int64_t number, const std::vector<float>& Z) {
+  const std::size_t n = std::min(Z.size(), points_.size());
+  for (std::size_t i = 0; i < n; ++i) addPoint(points_[i], Z[i], number, Z[i], number);
+}
+
+bool ScanBand::addBand(std::string_view csv, std::string& error) {
+  std::size_t line = 0;
+  while (!csv.empty()) {
+    const std::size_t end = csv.find('\n');
+    const std::string_view text = csv.substr(0, end);
+    csv.remove_prefix(end == std::string_view::npos ? csv.size() : end + 1);
+    if (line++ == 0) {
+      if (std::string(text) + "\n" != kBandCsvHeader) {
+        error = "1: not a band table of korvant-duty";
+        return false;
+      }
+      continue;
+    }
+    const auto f = splitCsv(text);
+    std::size_t point = 0;
+    float order = 0, lowest = 0, highest = 0;
+    std::int64_t lowestCase = 0, highestCase = 0;
+    if (f.size() != 6 || !readWhole(f[0], point) || point < 1 || point > 2000000000 ||
+        !readFloat(f[1], order) || !readFloat(f[2], lowest) || !readWhole(f[3], lowestCase) ||
+        !readFloat(f[4], highest) || !readWhole(f[5], highestCase)) {
+      error = std::to_string(line) + ": not a row of the study's scan";
+      return false;
+    }
+    if (point > points_.size()) points_.resize(point);
+    points_[point - 1].order = order;
+    addPoint(points_[point - 1], lowest, lowestCase, highest, highestCase);
+  }
+  return true;
+}
+
+void ScanBand::appendCsv(std::string& out) const {
+  out += kBandCsvHeader;
+  for (std::size_t i = 0; i < points_.size(); ++i) {
+    const Point& p = points_[i];
+    if (!p.seen) continue;
+    out += std::to_string(i + 1);
+    out += ',';
+    out += shortestText(p.order);
+    out += ',' + shortestText(p.lowest) + ',' + std::to_string(p.lowestCase) + ',' +
+           shortestText(p.highest) + ',' + std::to_string(p.highestCase) + '\n';
+  }
+}
+
+}  // namespace duty

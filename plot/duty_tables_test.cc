@@ -1,0 +1,138 @@
+// korvant-duty's tables in the picture: the rated rows of a duty table, the
+// envelope's highest percents and band, and the panel and band drawn.
+
+#include "plot/duty_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "plot/plot_command.h"
+#include "tests/support/files.h"
+#include "tests/support/results_files.h"
+#include "tests/support/scratch_dir.h"
+
+namespace plot {
+namespace {
+
+using test_support::readFile;
+using test_support::writeFile;
+
+const char kDuty[] =
+    "case,branch,check,value,unit,rating,percent,limit_percent,verdict\n"
+    "nominal,1,capacitor_rms_voltage,8364.931,V,8320,100.54,110,OK\n"
+    "nominal,1,reactor_rms_current,135.5222,A,120,112.9352,100,OVER\n"
+    "nominal,1,losses_total,17.26376,kW,,,,\n"
+    "nominal,2,capacitor_peak_voltage,8556.151,V,8320,102.8384,120,OK\n"
+    "nominal,all,losses_total,25.54186,kW,,,,\n";
+
+const char kEnvelope[] =
+    "item,branch,unit,highest,highest_case,lowest,lowest_case,limit_percent,verdict\n"
+    "capacitor_rms_voltage,1,%,106.4157,262,99.65643,2,110,OK\n"
+    "losses_total,1,kW,25.53715,262,12.56209,2,,\n"
+    "tuning_order,1,,5.271532,2,4.379038,253,,\n"
+    "thdv,,%,6.186189,6,0.4345695,173,5,OVER\n"
+    "verdict,all,cases,1289,,295,,,OVER\n";
+
+const char kBand[] =
+    "point,order,lowest_z_ohm,lowest_case,highest_z_ohm,highest_case\n"
+    "1,2,3.5,6,4.5,127\n"
+    "2,2.5,20,6,30,127\n"
+    "3,3,inf,0,inf,0\n";
+
+class DutyTables : public testing::Test {
+ protected:
+  test_support::ScratchDir scratch_;
+};
+
+TEST_F(DutyTables, RatedRowsOfTheFirstCase) {
+  writeFile("a.duty.csv", kDuty);
+  DutyPicture p;
+  DutyTableError e;
+  ASSERT_TRUE(readDutyTable("a.duty.csv", &p, &e)) << e.message;
+  ASSERT_EQ(p.bars.size(), 3u);
+  EXPECT_EQ(p.bars[1].branch, 1);
+  EXPECT_EQ(p.bars[1].check, "reactor_rms_current");
+  EXPECT_DOUBLE_EQ(p.bars[1].percent, 112.9352);
+  EXPECT_DOUBLE_EQ(p.bars[1].limit, 100);
+  EXPECT_TRUE(p.bars[1].over);
+  EXPECT_FALSE(p.bars[0].over);
+  EXPECT_TRUE(p.band.empty());
+}
+
+TEST_F(DutyTables, EnvelopeHighestPercentsAndBand) {
+  writeFile("s.envelope.csv", kEnvelope);
+  writeFile("s.band.csv", kBand);
+  DutyPicture p;
+  DutyTableError e;
+  ASSERT_TRUE(readEnvelopeTables("s.cases.csv", &p, &e)) << e.message;
+  ASSERT_EQ(p.bars.size(), 1u) << "only the branches' rated checks";
+  EXPECT_DOUBLE_EQ(p.bars[0].percent, 106.4157);
+  ASSERT_EQ(p.band.size(), 2u) << "a point without a finite |Z| is left out";
+  EXPECT_DOUBLE_EQ(p.band[1].order, 2.5);
+  EXPECT_DOUBLE_EQ(p.band[1].highest, 30);
+  EXPECT_NE(p.title.find("over 1289 cases"), std::string::npos);
+}
+
+TEST_F(DutyTables, TablesThatDoNotRead) {
+  DutyPicture p;
+  DutyTableError e;
+  EXPECT_FALSE(readDutyTable("none.csv", &p, &e));
+  EXPECT_TRUE(e.cannotOpen);
+  writeFile("b.csv", "case,branch\n");
+  EXPECT_FALSE(readDutyTable("b.csv", &p, &e));
+  EXPECT_EQ(e.message.rfind("b.csv:1: not a table of korvant-duty", 0), 0u) << e.message;
+  writeFile("c.csv", std::string(kDuty) + "nominal,x,capacitor_rms_voltage,1,V,1,1,110,OK\n");
+  EXPECT_FALSE(readDutyTable("c.csv", &p, &e));
+  EXPECT_EQ(e.message, "c.csv:7: a branch, percent or limit that is not a number");
+  EXPECT_FALSE(e.cannotOpen);
+}
+
+struct Outcome {
+  int status;
+  std::string err;
+};
+Outcome plotCommand(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int status = runPlotCommand(args, out, err);
+  return {status, err.str()};
+}
+
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+TEST_F(DutyTables, PanelOfTheChecksAndBandOfTheEnvelope) {
+  writeFile("study.res", results::test::withBanner());
+  writeFile("a.duty.csv", kDuty);
+  Outcome r = plotCommand({"study.res", "--duty", "a.duty.csv", "-o", "duty.svg"});
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  const std::string duty = readFile("duty.svg");
+  EXPECT_EQ(count(duty, R"(class="rating-bar")"), 2u);
+  EXPECT_EQ(count(duty, R"(class="rating-bar over")"), 1u);
+  EXPECT_EQ(count(duty, R"(class="band")"), 0u);
+
+  writeFile("s.envelope.csv", kEnvelope);
+  writeFile("s.band.csv", kBand);
+  r = plotCommand({"study.res", "--envelope", "s.cases.csv", "-o", "env.svg"});
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  const std::string env = readFile("env.svg");
+  EXPECT_EQ(count(env, R"(class="band")"), 1u);
+  EXPECT_EQ(count(env, R"(class="rating-bar")"), 1u);
+
+  r = plotCommand({"study.res", "--duty", "none.csv"});
+  EXPECT_EQ(r.status, kExitFailure);
+  EXPECT_EQ(r.err.rfind("korvant-plot: cannot open none.csv: ", 0), 0u) << r.err;
+  writeFile("bad.csv", "x\n");
+  r = plotCommand({"study.res", "--duty", "bad.csv"});
+  EXPECT_EQ(r.status, kExitNotResults);
+  r = plotCommand({"study.res", "--duty", "a.duty.csv", "--envelope", "s.cases.csv"});
+  EXPECT_EQ(r.status, kExitFailure);
+}
+
+}  // namespace
+}  // namespace plot
