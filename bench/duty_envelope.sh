@@ -5,7 +5,8 @@
 #     against the same cases run as 10,000 korvant processes under GNU
 #     parallel on the same cores (each case's data file from --cases);
 #   - the in-process run on every core against one thread;
-#   - peak memory of a run of 100,000 cases.
+#   - the same at 100,009 cases (one round each), and the peak memory of
+#     that run on every core.
 # Usage: duty_envelope.sh KORVANT_DUTY KORVANT MEASURE EXAMPLES WORKDIR
 # Without GNU parallel the process comparison is skipped; the script then
 # still exits 0.
@@ -88,5 +89,10 @@ else
   echo "  GNU parallel not found: the comparison with korvant processes is skipped"
 fi
 
-peak=$(run_duty mc100k.toml "$cores" | awk '{ printf "%.1f", $2 / 1024 }')
+big=$(run_duty mc100k.toml "$cores")
+big_one=$(run_duty mc100k.toml 1 | awk '{ print $1 }')
+big_all=$(echo "$big" | awk '{ print $1 }')
+peak=$(echo "$big" | awk '{ printf "%.1f", $2 / 1024 }')
+printf '  100,009 cases: %d threads %.3f s, 1 thread %.3f s   all cores %sx faster\n' \
+  "$cores" "$big_all" "$big_one" "$(ratio "$big_one" "$big_all")"
 printf '  peak memory at 100,009 cases  %s MB; %s\n' "$peak" "$(verdict "$peak" '<' 64)"

@@ -122,14 +122,20 @@ BranchStress branchStress(const Study& study, const std::vector<korvant::Harmoni
   return s;
 }
 
-double ratedVoltage(const BranchRatings& r) { return r.unitsInSeries * r.unitKv * 1000; }
-double ratedCurrent(const BranchRatings& r) { return r.unitsInParallel * r.unitKvar / r.unitKv; }
-double ratedReactivePower(const BranchRatings& r) {
-  return 3.0 * r.unitsInSeries * r.unitsInParallel * r.unitKvar / 1000;
+BankRatings bankRatings(const BranchRatings& r, bool unitOut) {
+  const double S = r.unitsInSeries, p = r.unitsInParallel;
+  const double q = unitOut ? p - 1 : p;  // units of the most stressed group
+  const double k = (1 / q) / ((S - 1) / p + 1 / q);
+  BankRatings b;
+  b.Ur = r.unitKv * 1000 / k;
+  b.Ir = q * r.unitKvar / r.unitKv;
+  b.Qr = 3 * q * r.unitKvar / (1000 * k);
+  return b;
 }
 
 BranchDuty branchDuty(const BranchStress& s, const BranchRatings& ratings, const Limits& limits,
-                      int branch) {
+                      int branch, bool unitOut) {
+  const BankRatings bank = bankRatings(ratings, unitOut);
   BranchDuty duty;
   duty.branch = branch;
   auto rated = [&](Check check, double value, double rating, double limit) {
@@ -150,14 +156,10 @@ BranchDuty branchDuty(const BranchStress& s, const BranchRatings& ratings, const
     row.check = check;
     row.value = value;
   };
-  rated(Check::CapacitorRmsVoltage, s.rmsVoltage, ratedVoltage(ratings),
-        limits.capacitorRmsVoltage);
-  rated(Check::CapacitorPeakVoltage, s.peakVoltage, ratedVoltage(ratings),
-        limits.capacitorPeakVoltage);
-  rated(Check::CapacitorRmsCurrent, s.rmsCurrent, ratedCurrent(ratings),
-        limits.capacitorRmsCurrent);
-  rated(Check::CapacitorReactivePower, s.reactivePower, ratedReactivePower(ratings),
-        limits.capacitorReactivePower);
+  rated(Check::CapacitorRmsVoltage, s.rmsVoltage, bank.Ur, limits.capacitorRmsVoltage);
+  rated(Check::CapacitorPeakVoltage, s.peakVoltage, bank.Ur, limits.capacitorPeakVoltage);
+  rated(Check::CapacitorRmsCurrent, s.rmsCurrent, bank.Ir, limits.capacitorRmsCurrent);
+  rated(Check::CapacitorReactivePower, s.reactivePower, bank.Qr, limits.capacitorReactivePower);
   if (ratings.reactorRatedA > 0) {
     rated(Check::ReactorRmsCurrent, s.reactorCurrent, ratings.reactorRatedA,
           limits.reactorRmsCurrent);

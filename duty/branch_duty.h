@@ -88,12 +88,20 @@ struct BranchDuty {
 };
 
 // The rows of one branch, the reactor current only where it is rated.
+// `unitOut`: one capacitor unit of the bank is missing (see bankRatings).
 BranchDuty branchDuty(const BranchStress& stress, const BranchRatings& ratings,
-                      const Limits& limits, int branch);
+                      const Limits& limits, int branch, bool unitOut = false);
 
-// Ratings of the capacitor bank: Ur V, Ir A, Qr Mvar.
-double ratedVoltage(const BranchRatings& r);
-double ratedCurrent(const BranchRatings& r);
-double ratedReactivePower(const BranchRatings& r);
+// Ratings of the capacitor bank: Ur V, Ir A, Qr Mvar. With all its units,
+// Ur = s·unit_kv·1000, Ir = p·unit_kvar/unit_kv, Qr = 3·s·p·unit_kvar/1000.
+// With one unit out of one series group, that group of p - 1 units takes
+// the share k = (1/(p-1)) / ((s-1)/p + 1/(p-1)) of the bank's voltage and
+// the whole current: its units are the most stressed, so the bank is rated
+// as they are, Ur = unit_kv·1000/k, Ir = (p-1)·unit_kvar/unit_kv,
+// Qr = 3·(p-1)·unit_kvar/(1000·k) (k = 1/s with every unit in place).
+struct BankRatings {
+  double Ur = 0, Ir = 0, Qr = 0;
+};
+BankRatings bankRatings(const BranchRatings& r, bool unitOut);
 
 }  // namespace duty

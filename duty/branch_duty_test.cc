@@ -151,5 +151,29 @@ TEST(BranchDutyRows, RatingsPercentsVerdictsAndTheWorstRow) {
   EXPECT_FALSE(d.rows[8].rated);
 }
 
+// s = 2 groups of p = 3 units: with one out, that group of 2 units takes
+// (1/2)/(1/3 + 1/2) = 0.6 of the bank's voltage and the whole current.
+TEST(BankRatings, AUnitOutRatesTheBankByItsMostStressedGroup) {
+  BranchRatings r;
+  r.unitsInSeries = 2;
+  r.unitsInParallel = 3;
+  r.unitKv = 5;
+  r.unitKvar = 200;
+  const BankRatings all = bankRatings(r, false);
+  EXPECT_DOUBLE_EQ(all.Ur, 10000);
+  EXPECT_DOUBLE_EQ(all.Ir, 120);
+  EXPECT_DOUBLE_EQ(all.Qr, 3.6);
+  const BankRatings out = bankRatings(r, true);
+  EXPECT_NEAR(out.Ur, 5000 / 0.6, 1e-9);
+  EXPECT_DOUBLE_EQ(out.Ir, 80);
+  EXPECT_NEAR(out.Qr, 3 * 2 * 200 / 1000.0 / 0.6, 1e-12);
+  // One group: the remaining units carry the whole voltage and current.
+  r.unitsInSeries = 1;
+  const BankRatings single = bankRatings(r, true);
+  EXPECT_DOUBLE_EQ(single.Ur, 5000);
+  EXPECT_DOUBLE_EQ(single.Ir, 80);
+  EXPECT_DOUBLE_EQ(single.Qr, 1.2);
+}
+
 }  // namespace
 }  // namespace duty

@@ -47,7 +47,7 @@ void CaseEvaluator::evaluate(const CaseSpec& spec, CaseOutcome& out) const {
   const Study study =
       completeStudy(r, caseFileName(spec.number), caseBranchNumbers(nominal_, spec));
   const auto buses = harmonicBuses(study);
-  const FilterDuty duty = filterDuty(study, ratings_, buses);
+  const FilterDuty duty = filterDuty(study, ratings_, buses, spec.unitOut);
   out.number = spec.number;
   out.over = duty.over;
   out.dutyRows.clear();

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -155,6 +158,84 @@ class Output {
   OutputFile file_;
 };
 
+// The tables written by a thread of their own: the text is gathered in
+// chunks of a megabyte, and the system's writes of one chunk overlap the
+// cases of the next. At most a few chunks wait, so memory stays flat.
+class BackgroundWriter {
+ public:
+  explicit BackgroundWriter(std::vector<Output*> files)
+      : files_(std::move(files)), gathering_(files_.size()) {
+    thread_ = std::jthread([this] { run(); });
+  }
+  ~BackgroundWriter() { stop(); }
+
+  void write(std::size_t file, std::string_view text) {
+    std::string& chunk = gathering_[file];
+    chunk += text;
+    if (chunk.size() >= kChunk) hand(file);
+  }
+
+  // Everything written; throws what a write met.
+  void finish() {
+    for (std::size_t f = 0; f < gathering_.size(); ++f) {
+      if (!gathering_[f].empty()) hand(f);
+    }
+    stop();
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+ private:
+  static constexpr std::size_t kChunk = 1 << 20;
+  static constexpr std::size_t kWaiting = 4;
+
+  void hand(std::size_t file) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    room_.wait(lock, [&] { return queue_.size() < kWaiting; });
+    queue_.push_back({file, std::move(gathering_[file])});
+    gathering_[file].clear();
+    gathering_[file].reserve(kChunk + (kChunk >> 2));
+    ready_.notify_one();
+  }
+
+  void stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    ready_.notify_one();
+    if (thread_.joinable()) thread_.join();
+  }
+
+  void run() {
+    for (;;) {
+      std::pair<std::size_t, std::string> chunk;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ready_.wait(lock, [&] { return done_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        chunk = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      room_.notify_one();
+      if (failure_) continue;  // the first failure is the one reported
+      try {
+        files_[chunk.first]->write(chunk.second);
+      } catch (...) {
+        failure_ = std::current_exception();
+      }
+    }
+  }
+
+  std::vector<Output*> files_;
+  std::vector<std::string> gathering_;
+  std::mutex mutex_;
+  std::condition_variable ready_, room_;
+  std::deque<std::pair<std::size_t, std::string>> queue_;
+  bool done_ = false;
+  std::exception_ptr failure_;
+  std::jthread thread_;
+};
+
 }  // namespace
 
 EnvelopeFiles envelopeFiles(const std::string& dutyPath, const EnvelopeOptions& options) {
@@ -208,9 +289,18 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
       }
       return false;
     };
+    // On one thread the tables are written by it; with more, by a thread of
+    // their own.
+    std::optional<BackgroundWriter> tables;
+    if (options.threads > 1) tables.emplace(std::vector<Output*>{&duty, &cases});
     auto write = [&](const CaseOutcome& o, const CaseFigures& f) {
-      duty.write(o.dutyRows);
-      cases.write(o.caseRow);
+      if (tables) {
+        tables->write(0, o.dutyRows);
+        tables->write(1, o.caseRow);
+      } else {
+        duty.write(o.dutyRows);
+        cases.write(o.caseRow);
+      }
       summary.add(f);
       band.add(o.number, o.scanZ);
     };
@@ -240,6 +330,7 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
                },
                write);
     }
+    if (tables) tables->finish();
     duty.close();
     cases.close();
     std::string bandText;

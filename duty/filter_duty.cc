@@ -7,13 +7,14 @@ FilterDuty filterDuty(const Study& study, const Ratings& ratings) {
 }
 
 FilterDuty filterDuty(const Study& study, const Ratings& ratings,
-                      const std::vector<korvant::HarmonicBus>& buses) {
+                      const std::vector<korvant::HarmonicBus>& buses, int unitOut) {
   FilterDuty duty;
   duty.branches.reserve(study.table.NB);
   for (int J = 1; J <= study.table.NB; ++J) {
     const int number = study.number[J - 1];
     const BranchRatings& r = ratings.branches[number - 1];
-    const BranchDuty b = branchDuty(branchStress(study, buses, J, r), r, ratings.limits, number);
+    const BranchDuty b =
+        branchDuty(branchStress(study, buses, J, r), r, ratings.limits, number, number == unitOut);
     duty.totalLosses += b.rows[b.count - 1].value;
     duty.over = duty.over || b.over;
     duty.branches.push_back(b);

@@ -15,9 +15,10 @@ struct FilterDuty {
   bool over = false;
 };
 
-// Each branch J of the study is rated by the [[branch]] of its number.
+// Each branch J of the study is rated by the [[branch]] of its number; the
+// branch numbered `unitOut` (0: none) has one capacitor unit out.
 FilterDuty filterDuty(const Study& study, const Ratings& ratings);
 FilterDuty filterDuty(const Study& study, const Ratings& ratings,
-                      const std::vector<korvant::HarmonicBus>& buses);
+                      const std::vector<korvant::HarmonicBus>& buses, int unitOut = 0);
 
 }  // namespace duty
