@@ -94,7 +94,14 @@ void CaseSequence::sample(CaseSpec& spec) {
 
 bool CaseSequence::next(CaseSpec& spec) {
   if (next_ >= count()) return false;
-  spec = CaseSpec{};
+  // Every case sets both deviations: the vectors keep their storage, so no
+  // case allocates under the caller's lock.
+  spec.kind = CaseKind::Nominal;
+  spec.frequencyHz = 0;
+  spec.hasShortCircuit = false;
+  spec.shortCircuitMva = 0;
+  spec.busVoltagePu = 1;
+  spec.unitOut = spec.branchOut = 0;
   spec.number = next_++;
   if (spec.number == 0) {
     spec.capacitancePercent.assign(NB_, 0.0);

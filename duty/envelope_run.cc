@@ -25,103 +25,129 @@ namespace duty {
 namespace {
 
 // Cases evaluated on a pool of threads and handed to the caller's thread in
-// case order. A worker takes the next case under a lock (the sequence draws
-// its samples in order), evaluates it into a slot of a ring, and marks the
-// slot ready; the caller writes the slots in turn. Workers stay at most a
-// ring's length ahead, so memory stays flat; each slot's strings keep their
-// capacity from case to case.
+// case order. The caller's thread draws each case (the sequence draws its
+// samples in order) into a slot of a ring, and writes the evaluated slots in
+// turn, drawing the case a ring ahead into each slot it frees; workers take
+// blocks of consecutive cases with one atomic step, no lock, so that none
+// waits for another. Memory stays flat, and each slot's strings keep their
+// capacity from case to case. Each worker's cases come in rising order, so
+// what it folds of them is folded in case order.
 class OrderedCases {
  public:
   OrderedCases(int threads, std::int64_t cases, std::int64_t ring)
-      : threads_(threads), cases_(cases), ring_(ring) {}
+      : threads_(threads), cases_(cases), ring_(std::max<std::int64_t>(ring, 2 * kBlock)) {}
 
+  // `next(spec)` runs on the caller's thread, `evaluate(worker, spec,
+  // outcome)` on worker 0..threads-1, `write(outcome)` on the caller's
+  // thread in case order.
   template <typename Next, typename Evaluate, typename Write>
   void run(Next next, Evaluate evaluate, Write write) {
     std::vector<Slot> ring(static_cast<std::size_t>(ring_));
-    std::vector<std::jthread> pool;
-    for (int t = 0; t < threads_; ++t) {
-      pool.emplace_back([&] { work(ring, next, evaluate); });
-    }
-    for (std::int64_t i = 0; i < cases_ && !failed_; ++i) {
-      Slot& slot = ring[i % ring_];
-      if (slot.ready.load() == 0) {
-        // Before sleeping, wake the workers that wait for room in the ring.
-        written_.notify_all();
-        slot.ready.wait(0);
+    std::int64_t drawn = 0;
+    auto draw = [&] {
+      if (drawn >= cases_) return;
+      Slot& slot = ring[drawn % ring_];
+      if (!next(slot.spec)) {
+        cases_ = drawn;
+        return;
       }
-      if (failed_) break;
-      write(slot.outcome, slot.figures);
-      slot.ready.store(0);
-      written_.store(i + 1);
-      // Workers wait only when a ring ahead: waking them every few cases
-      // spares a system call per case.
-      if ((i & 63) == 63) written_.notify_all();
+      slot.state.store(drawnState(drawn++));
+      slot.state.notify_all();
+    };
+    for (std::int64_t k = 0; k < ring_ && drawn == k; ++k) draw();
+    std::vector<std::jthread> pool;
+    try {
+      for (int t = 0; t < threads_; ++t) {
+        pool.emplace_back([&, t] { work(t, ring, evaluate); });
+      }
+      for (std::int64_t i = 0; i < cases_ && !failed_; ++i) {
+        Slot& slot = ring[i % ring_];
+        for (std::int64_t s = slot.state.load(); s != doneState(i) && !failed_;
+             s = slot.state.load()) {
+          slot.state.wait(s);
+        }
+        if (failed_) break;
+        write(slot.outcome);
+        draw();
+      }
+    } catch (...) {
+      stopWorkers(ring);
+      throw;
     }
-    stop_ = true;
-    written_.store(cases_ + ring_);
-    written_.notify_all();
+    stopWorkers(ring);
     pool.clear();
     if (failure_) std::rethrow_exception(failure_);
   }
 
  private:
+  // A slot's state: the case it holds and how far that case is, or
+  // kStopped once the workers are to go.
+  static std::int64_t drawnState(std::int64_t i) { return 2 * i + 1; }
+  static std::int64_t doneState(std::int64_t i) { return 2 * i + 2; }
+  static constexpr std::int64_t kStopped = -1;
+
   struct Slot {
     CaseSpec spec;
     CaseOutcome outcome;
-    CaseFigures figures;
-    korvant::WaitableAtomic<int> ready{0};  // waited on: see waitable_atomic.h
+    korvant::WaitableAtomic<std::int64_t> state{0};  // waited on: see waitable_atomic.h
   };
 
   // A worker takes a block of consecutive cases at a time, so that the
-  // hand-overs (a lock, and a wake-up of the writer) are few.
+  // hand-overs are few.
   static constexpr int kBlock = 16;
 
-  template <typename Next, typename Evaluate>
-  void work(std::vector<Slot>& ring, Next& next, Evaluate& evaluate) {
-    while (!stop_) {
-      Slot* block[kBlock];
-      int taken = 0;
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        while (taken < kBlock && !stop_ && taken_ < cases_) {
-          const std::int64_t i = taken_;
-          // Stay within a ring of the writer.
-          for (std::int64_t w = written_.load(); i >= w + ring_ && !stop_; w = written_.load()) {
-            if (taken > 0) break;
-            written_.wait(w);
-          }
-          if (stop_ || i >= written_.load() + ring_) break;
-          Slot* slot = &ring[i % ring_];
-          if (!next(slot->spec)) break;
-          ++taken_;
-          block[taken++] = slot;
+  void stopWorkers(std::vector<Slot>& ring) {
+    stop_ = true;
+    for (Slot& slot : ring) {
+      slot.state.store(kStopped);
+      slot.state.notify_all();
+    }
+  }
+
+  template <typename Evaluate>
+  void work(int worker, std::vector<Slot>& ring, Evaluate& evaluate) {
+    for (;;) {
+      const std::int64_t first = taken_.fetch_add(kBlock);
+      for (std::int64_t i = first; i < first + kBlock; ++i) {
+        if (stop_ || i >= cases_) return;
+        Slot& slot = ring[i % ring_];
+        // The case is drawn once the writer has freed its slot.
+        for (std::int64_t s = slot.state.load(); s != drawnState(i); s = slot.state.load()) {
+          if (s == kStopped || stop_) return;
+          slot.state.wait(s);
         }
-      }
-      if (taken == 0) return;
-      for (int k = 0; k < taken; ++k) {
         try {
-          evaluate(block[k]->spec, block[k]->outcome, block[k]->figures);
+          evaluate(worker, slot.spec, slot.outcome);
         } catch (...) {
           std::lock_guard<std::mutex> lock(failureMutex_);
           if (!failure_) failure_ = std::current_exception();
           failed_ = true;
         }
-      }
-      for (int k = 0; k < taken; ++k) {
-        block[k]->ready.store(1);
-        block[k]->ready.notify_all();
+        slot.state.store(doneState(i));
+        slot.state.notify_all();
       }
     }
   }
 
   int threads_;
-  std::int64_t cases_;
+  std::atomic<std::int64_t> cases_;
   std::int64_t ring_;
-  std::mutex mutex_, failureMutex_;
-  std::int64_t taken_ = 0;
-  korvant::WaitableAtomic<std::int64_t> written_{0};
+  std::mutex failureMutex_;
+  std::atomic<std::int64_t> taken_{0};
   std::atomic<bool> stop_{false}, failed_{false};
   std::exception_ptr failure_;
+};
+
+// What one worker folds of its cases: merged into the run's envelope and
+// band once the cases are done. A line of its own spares the workers
+// writing into each other's cache lines.
+struct alignas(64) WorkerFold {
+  WorkerFold(std::string_view casesHeader, const ScanRecord& scan)
+      : summary(casesHeader), band(scan) {}
+  EnvelopeSummary summary;
+  ScanBand band;
+  CaseFigures figures;
+  std::string error;
 };
 
 std::string withoutSuffix(const std::string& path) {
@@ -293,17 +319,6 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
     // their own.
     std::optional<BackgroundWriter> tables;
     if (options.threads > 1) tables.emplace(std::vector<Output*>{&duty, &cases});
-    auto write = [&](const CaseOutcome& o, const CaseFigures& f) {
-      if (tables) {
-        tables->write(0, o.dutyRows);
-        tables->write(1, o.caseRow);
-      } else {
-        duty.write(o.dutyRows);
-        cases.write(o.caseRow);
-      }
-      summary.add(f);
-      band.add(o.number, o.scanZ);
-    };
     if (options.threads <= 1) {
       CaseSpec spec;
       CaseOutcome outcome;
@@ -313,22 +328,38 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
         evaluator.evaluate(spec, outcome);
         summary.readCase(outcome.dutyRows, outcome.caseRow, figures, error);
         writeCaseFile(spec);
-        write(outcome, figures);
+        duty.write(outcome.dutyRows);
+        cases.write(outcome.caseRow);
+        summary.add(figures);
+        band.add(outcome.number, outcome.scanZ);
       }
     } else {
       // A ring of a few thousand cases, fewer for long scans.
       const std::int64_t points = std::max(1, scanPoints(nominal.scan));
       const std::int64_t ring =
           std::clamp<std::int64_t>(4'000'000 / points, 2 * options.threads, 1024);
+      std::deque<WorkerFold> folds;  // in place: an envelope keeps pointers into itself
+      for (int t = 0; t < options.threads; ++t)
+        folds.emplace_back(evaluator.casesHeader(), nominal.scan);
       OrderedCases pool(options.threads, shardCases, ring);
-      pool.run([&](CaseSpec& spec) { return nextSpec(spec); },
-               [&](const CaseSpec& spec, CaseOutcome& o, CaseFigures& f) {
-                 evaluator.evaluate(spec, o);
-                 std::string error;
-                 summary.readCase(o.dutyRows, o.caseRow, f, error);
-                 writeCaseFile(spec);
-               },
-               write);
+      pool.run(
+          nextSpec,
+          [&](int worker, const CaseSpec& spec, CaseOutcome& o) {
+            WorkerFold& fold = folds[static_cast<std::size_t>(worker)];
+            evaluator.evaluate(spec, o);
+            summary.readCase(o.dutyRows, o.caseRow, fold.figures, fold.error);
+            fold.summary.add(fold.figures);
+            fold.band.add(o.number, o.scanZ);
+            writeCaseFile(spec);
+          },
+          [&](const CaseOutcome& o) {
+            tables->write(0, o.dutyRows);
+            tables->write(1, o.caseRow);
+          });
+      for (const WorkerFold& fold : folds) {
+        summary.merge(fold.summary);
+        band.merge(fold.band);
+      }
     }
     if (tables) tables->finish();
     duty.close();

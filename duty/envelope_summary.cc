@@ -99,6 +99,30 @@ void Extreme::add(double value, std::int64_t number) {
   seen = true;
 }
 
+void Extreme::merge(const Extreme& other) {
+  if (other.hasLimit && (!hasLimit || other.limitCase > limitCase)) {
+    limit = other.limit;
+    limitCase = other.limitCase;
+  }
+  hasLimit = hasLimit || other.hasLimit;
+  over = over || other.over;
+  if (!other.seen) return;
+  if (!seen || other.unitCase > unitCase) {
+    unit = other.unit;
+    unitCase = other.unitCase;
+  }
+  if (!seen || other.highest > highest ||
+      (other.highest == highest && other.highestCase < highestCase)) {
+    highest = other.highest;
+    highestCase = other.highestCase;
+  }
+  if (!seen || other.lowest < lowest || (other.lowest == lowest && other.lowestCase < lowestCase)) {
+    lowest = other.lowest;
+    lowestCase = other.lowestCase;
+  }
+  seen = true;
+}
+
 std::vector<std::string_view> splitCsv(std::string_view line) {
   std::vector<std::string_view> fields;
   while (true) {
@@ -230,10 +254,12 @@ void EnvelopeSummary::add(const CaseFigures& f) {
       e.unit = "%";
       e.hasLimit = true;
       e.limit = row.limit;
+      e.limitCase = number;
       e.over = e.over || row.over;
     } else {
       e.unit = checkUnit(static_cast<Check>(row.check));
     }
+    e.unitCase = number;
     e.add(row.value, number);
   }
   ++cases_;
@@ -246,16 +272,39 @@ void EnvelopeSummary::add(const CaseFigures& f) {
   thdv_.add(f.thdv, number);
   thdv_.hasLimit = true;
   thdv_.limit = f.thdvLimit;
+  thdv_.limitCase = number;
   thdv_.over = thdv_.over || f.thdv > f.thdvLimit;
   largestDu_.add(f.largestDu, number);
   largestDu_.hasLimit = true;
   largestDu_.limit = f.duLimit;
+  largestDu_.limitCase = number;
   largestDu_.over = largestDu_.over || f.largestDu > f.duLimit;
   if (f.hasWorst) {
     if (!worst_.seen || f.worst > worst_.highest) worstWhat_ = f.worstWhat;
     worst_.add(f.worst, number);
   }
   if (f.over) ++casesOver_;
+}
+
+void EnvelopeSummary::merge(const EnvelopeSummary& other) {
+  for (const auto& [branch, checks] : other.branchChecks_) {
+    for (const auto& [check, e] : checks) checkEntry(branch, check)->merge(e);
+  }
+  for (const auto& [branch, e] : other.tuning_) tuningEntry(branch)->merge(e);
+  resonanceOrder_.merge(other.resonanceOrder_);
+  resonanceZ_.merge(other.resonanceZ_);
+  thdv_.merge(other.thdv_);
+  largestDu_.merge(other.largestDu_);
+  totalLosses_.merge(other.totalLosses_);
+  const Extreme& w = other.worst_;
+  if (w.seen && (!worst_.seen || w.highest > worst_.highest ||
+                 (w.highest == worst_.highest && w.highestCase < worst_.highestCase))) {
+    worstWhat_ = other.worstWhat_;
+  }
+  worst_.merge(w);
+  cases_ += other.cases_;
+  casesOver_ += other.casesOver_;
+  for (const auto& [kind, n] : other.kinds_) kinds_[kind] += n;
 }
 
 void EnvelopeSummary::appendCsv(std::string& out) const {

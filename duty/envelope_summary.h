@@ -25,8 +25,14 @@ struct Extreme {
   bool hasLimit = false;
   double limit = 0;
   bool over = false;  // some case is over the limit
+  // The cases that last set the unit and the limit: on a merge the later
+  // case's stay, as when the cases are added one by one.
+  std::int64_t unitCase = 0, limitCase = 0;
 
   void add(double value, std::int64_t number);
+  // The extremes of other cases: the higher (lower) value, on a tie the
+  // lower case number, as if both sets of cases were added in case order.
+  void merge(const Extreme& other);
 };
 
 // What one case adds to the envelope, read from its rows.
@@ -65,6 +71,11 @@ class EnvelopeSummary {
 
   // Cases are added in case order: a tie keeps the first case.
   void add(const CaseFigures& figures);
+
+  // The envelope of other cases of the same study (cases added in case
+  // order, each case in one of the two): the same as if all had been added
+  // here in case order.
+  void merge(const EnvelopeSummary& other);
 
   bool addCase(std::string_view dutyRows, std::string_view caseRow, std::string& error) {
     CaseFigures figures;

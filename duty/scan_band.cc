@@ -1,5 +1,6 @@
 #include "duty/scan_band.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -50,6 +51,17 @@ void ScanBand::addPoint(Point& p, float lowest, std::int64_t lowestCase, float h
 void ScanBand::add(std::int64_t number, const std::vector<float>& Z) {
   const std::size_t n = std::min(Z.size(), points_.size());
   for (std::size_t i = 0; i < n; ++i) addPoint(points_[i], Z[i], number, Z[i], number);
+}
+
+void ScanBand::merge(const ScanBand& other) {
+  if (points_.empty()) points_.resize(other.points_.size());
+  const std::size_t n = std::min(points_.size(), other.points_.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const Point& o = other.points_[i];
+    if (!o.seen) continue;
+    points_[i].order = o.order;
+    addPoint(points_[i], o.lowest, o.lowestCase, o.highest, o.highestCase);
+  }
 }
 
 bool ScanBand::addBand(std::string_view csv, std::string& error) {

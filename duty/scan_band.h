@@ -24,6 +24,10 @@ class ScanBand {
   // tie keeps the first.
   void add(std::int64_t number, const std::vector<float>& Z);
 
+  // The band of other cases of the same scan, added in case order: the same
+  // as if all had been added here in case order.
+  void merge(const ScanBand& other);
+
   // Another band of the same scan (a shard's): the lower value, on a tie the
   // lower case number. False with `error` set for a file that does not read.
   bool addBand(std::string_view csv, std::string& error);
