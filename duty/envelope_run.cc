@@ -25,50 +25,59 @@ namespace duty {
 namespace {
 
 // Cases evaluated on a pool of threads and handed to the caller's thread in
-// case order. The caller's thread draws each case (the sequence draws its
-// samples in order) into a slot of a ring, and writes the evaluated slots in
-// turn, drawing the case a ring ahead into each slot it frees; workers take
-// blocks of consecutive cases with one atomic step, no lock, so that none
-// waits for another. Memory stays flat, and each slot's strings keep their
-// capacity from case to case. Each worker's cases come in rising order, so
-// what it folds of them is folded in case order.
+// case order. The ring holds blocks of consecutive cases. The caller's thread
+// draws the cases of a block (the sequence draws its samples in order), and
+// writes the evaluated blocks in turn, drawing the cases a ring ahead into
+// each block it frees; a worker takes the next block with one atomic step,
+// no lock, so that none waits for another, and a block is handed over once
+// each way. Memory stays flat, and each slot's strings keep their capacity
+// from case to case. Each worker's blocks come in rising order, so what it
+// folds of its cases is folded in case order.
 class OrderedCases {
  public:
   OrderedCases(int threads, std::int64_t cases, std::int64_t ring)
-      : threads_(threads), cases_(cases), ring_(std::max<std::int64_t>(ring, 2 * kBlock)) {}
+      : threads_(threads), cases_(cases), blocks_(std::max<std::int64_t>(ring / kBlock, 2)) {}
 
   // `next(spec)` runs on the caller's thread, `evaluate(worker, spec,
   // outcome)` on worker 0..threads-1, `write(outcome)` on the caller's
   // thread in case order.
   template <typename Next, typename Evaluate, typename Write>
   void run(Next next, Evaluate evaluate, Write write) {
-    std::vector<Slot> ring(static_cast<std::size_t>(ring_));
-    std::int64_t drawn = 0;
-    auto draw = [&] {
-      if (drawn >= cases_) return;
-      Slot& slot = ring[drawn % ring_];
-      if (!next(slot.spec)) {
-        cases_ = drawn;
-        return;
+    std::vector<Block> ring(static_cast<std::size_t>(blocks_));
+    std::int64_t drawn = 0;  // cases drawn
+    // Draws the cases of block `b`; false when there are none left.
+    auto draw = [&](std::int64_t b) {
+      Block& block = ring[b % blocks_];
+      block.count = 0;
+      while (block.count < kBlock && drawn < cases_) {
+        if (!next(block.slots[block.count].spec)) {
+          cases_ = drawn;
+          break;
+        }
+        ++block.count;
+        ++drawn;
       }
-      slot.state.store(drawnState(drawn++));
-      slot.state.notify_all();
+      if (block.count == 0) return false;
+      block.state.store(drawnState(b));
+      block.state.notify_all();
+      return true;
     };
-    for (std::int64_t k = 0; k < ring_ && drawn == k; ++k) draw();
+    for (std::int64_t b = 0; b < blocks_ && draw(b); ++b) {
+    }
     std::vector<std::jthread> pool;
     try {
       for (int t = 0; t < threads_; ++t) {
         pool.emplace_back([&, t] { work(t, ring, evaluate); });
       }
-      for (std::int64_t i = 0; i < cases_ && !failed_; ++i) {
-        Slot& slot = ring[i % ring_];
-        for (std::int64_t s = slot.state.load(); s != doneState(i) && !failed_;
-             s = slot.state.load()) {
-          slot.state.wait(s);
+      for (std::int64_t b = 0; b * kBlock < cases_ && !failed_; ++b) {
+        Block& block = ring[b % blocks_];
+        for (std::int64_t s = block.state.load(); s != doneState(b) && !failed_;
+             s = block.state.load()) {
+          block.state.wait(s);
         }
         if (failed_) break;
-        write(slot.outcome);
-        draw();
+        for (int k = 0; k < block.count; ++k) write(block.slots[k].outcome);
+        draw(b + blocks_);
       }
     } catch (...) {
       stopWorkers(ring);
@@ -80,58 +89,59 @@ class OrderedCases {
   }
 
  private:
-  // A slot's state: the case it holds and how far that case is, or
-  // kStopped once the workers are to go.
-  static std::int64_t drawnState(std::int64_t i) { return 2 * i + 1; }
-  static std::int64_t doneState(std::int64_t i) { return 2 * i + 2; }
-  static constexpr std::int64_t kStopped = -1;
+  static constexpr int kBlock = 16;
 
   struct Slot {
     CaseSpec spec;
     CaseOutcome outcome;
+  };
+  struct Block {
+    Slot slots[kBlock];
+    int count = 0;
+    // The block it holds and how far its cases are, or kStopped once the
+    // workers are to go.
     korvant::WaitableAtomic<std::int64_t> state{0};  // waited on: see waitable_atomic.h
   };
+  static std::int64_t drawnState(std::int64_t b) { return 2 * b + 1; }
+  static std::int64_t doneState(std::int64_t b) { return 2 * b + 2; }
+  static constexpr std::int64_t kStopped = -1;
 
-  // A worker takes a block of consecutive cases at a time, so that the
-  // hand-overs are few.
-  static constexpr int kBlock = 16;
-
-  void stopWorkers(std::vector<Slot>& ring) {
+  void stopWorkers(std::vector<Block>& ring) {
     stop_ = true;
-    for (Slot& slot : ring) {
-      slot.state.store(kStopped);
-      slot.state.notify_all();
+    for (Block& block : ring) {
+      block.state.store(kStopped);
+      block.state.notify_all();
     }
   }
 
   template <typename Evaluate>
-  void work(int worker, std::vector<Slot>& ring, Evaluate& evaluate) {
+  void work(int worker, std::vector<Block>& ring, Evaluate& evaluate) {
     for (;;) {
-      const std::int64_t first = taken_.fetch_add(kBlock);
-      for (std::int64_t i = first; i < first + kBlock; ++i) {
-        if (stop_ || i >= cases_) return;
-        Slot& slot = ring[i % ring_];
-        // The case is drawn once the writer has freed its slot.
-        for (std::int64_t s = slot.state.load(); s != drawnState(i); s = slot.state.load()) {
-          if (s == kStopped || stop_) return;
-          slot.state.wait(s);
-        }
+      const std::int64_t b = taken_.fetch_add(1);
+      if (stop_ || b * kBlock >= cases_) return;
+      Block& block = ring[b % blocks_];
+      // The block is drawn once the writer has freed it.
+      for (std::int64_t s = block.state.load(); s != drawnState(b); s = block.state.load()) {
+        if (s == kStopped || stop_) return;
+        block.state.wait(s);
+      }
+      for (int k = 0; k < block.count; ++k) {
         try {
-          evaluate(worker, slot.spec, slot.outcome);
+          evaluate(worker, block.slots[k].spec, block.slots[k].outcome);
         } catch (...) {
           std::lock_guard<std::mutex> lock(failureMutex_);
           if (!failure_) failure_ = std::current_exception();
           failed_ = true;
         }
-        slot.state.store(doneState(i));
-        slot.state.notify_all();
       }
+      block.state.store(doneState(b));
+      block.state.notify_all();
     }
   }
 
   int threads_;
   std::atomic<std::int64_t> cases_;
-  std::int64_t ring_;
+  std::int64_t blocks_;
   std::mutex failureMutex_;
   std::atomic<std::int64_t> taken_{0};
   std::atomic<bool> stop_{false}, failed_{false};
@@ -218,8 +228,15 @@ class BackgroundWriter {
     std::unique_lock<std::mutex> lock(mutex_);
     room_.wait(lock, [&] { return queue_.size() < kWaiting; });
     queue_.push_back({file, std::move(gathering_[file])});
-    gathering_[file].clear();
-    gathering_[file].reserve(kChunk + (kChunk >> 2));
+    // A chunk written before is used again: fresh memory would cost a page
+    // fault for every few kilobytes.
+    if (spare_.empty()) {
+      gathering_[file] = std::string();
+      gathering_[file].reserve(kChunk + (kChunk >> 2));
+    } else {
+      gathering_[file] = std::move(spare_.back());
+      spare_.pop_back();
+    }
     ready_.notify_one();
   }
 
@@ -243,11 +260,17 @@ class BackgroundWriter {
         queue_.pop_front();
       }
       room_.notify_one();
-      if (failure_) continue;  // the first failure is the one reported
-      try {
-        files_[chunk.first]->write(chunk.second);
-      } catch (...) {
-        failure_ = std::current_exception();
+      if (!failure_) {  // the first failure is the one reported
+        try {
+          files_[chunk.first]->write(chunk.second);
+        } catch (...) {
+          failure_ = std::current_exception();
+        }
+      }
+      chunk.second.clear();
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        spare_.push_back(std::move(chunk.second));
       }
     }
   }
@@ -257,6 +280,7 @@ class BackgroundWriter {
   std::mutex mutex_;
   std::condition_variable ready_, room_;
   std::deque<std::pair<std::size_t, std::string>> queue_;
+  std::vector<std::string> spare_;  // chunks written, to be filled again
   bool done_ = false;
   std::exception_ptr failure_;
   std::jthread thread_;
