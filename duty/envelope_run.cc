@@ -24,6 +24,12 @@
 namespace duty {
 namespace {
 
+// The rows of a block of consecutive cases, gathered by the worker that
+// evaluates them, so that the writer hands on whole blocks without copying.
+struct BlockText {
+  std::string duty, cases;
+};
+
 // Cases evaluated on a pool of threads and handed to the caller's thread in
 // case order. The ring holds blocks of consecutive cases. The caller's thread
 // draws the cases of a block (the sequence draws its samples in order), and
@@ -38,9 +44,10 @@ class OrderedCases {
   OrderedCases(int threads, std::int64_t cases, std::int64_t ring)
       : threads_(threads), cases_(cases), blocks_(std::max<std::int64_t>(ring / kBlock, 2)) {}
 
-  // `next(spec)` runs on the caller's thread, `evaluate(worker, spec,
-  // outcome)` on worker 0..threads-1, `write(outcome)` on the caller's
-  // thread in case order.
+  // `next(spec)` runs on the caller's thread; `evaluate(worker, spec,
+  // outcome, text)` on worker 0..threads-1 appends the case's rows to the
+  // block's text; `write(text)` gets the blocks' texts on the caller's
+  // thread in case order, and may swap the strings for others.
   template <typename Next, typename Evaluate, typename Write>
   void run(Next next, Evaluate evaluate, Write write) {
     std::vector<Block> ring(static_cast<std::size_t>(blocks_));
@@ -76,7 +83,7 @@ class OrderedCases {
           block.state.wait(s);
         }
         if (failed_) break;
-        for (int k = 0; k < block.count; ++k) write(block.slots[k].outcome);
+        write(block.text);
         draw(b + blocks_);
       }
     } catch (...) {
@@ -97,6 +104,7 @@ class OrderedCases {
   };
   struct Block {
     Slot slots[kBlock];
+    BlockText text;
     int count = 0;
     // The block it holds and how far its cases are, or kStopped once the
     // workers are to go.
@@ -125,9 +133,11 @@ class OrderedCases {
         if (s == kStopped || stop_) return;
         block.state.wait(s);
       }
+      block.text.duty.clear();
+      block.text.cases.clear();
       for (int k = 0; k < block.count; ++k) {
         try {
-          evaluate(worker, block.slots[k].spec, block.slots[k].outcome);
+          evaluate(worker, block.slots[k].spec, block.slots[k].outcome, block.text);
         } catch (...) {
           std::lock_guard<std::mutex> lock(failureMutex_);
           if (!failure_) failure_ = std::current_exception();
@@ -194,51 +204,40 @@ class Output {
   OutputFile file_;
 };
 
-// The tables written by a thread of their own: the text is gathered in
-// chunks of a megabyte, and the system's writes of one chunk overlap the
-// cases of the next. At most a few chunks wait, so memory stays flat.
+// The tables written by a thread of their own: the writer hands on each
+// block's text whole and gets an emptied string back, so that its capacity
+// serves again; the system's writes overlap the cases that follow. At most
+// a few blocks wait, so memory stays flat.
 class BackgroundWriter {
  public:
-  explicit BackgroundWriter(std::vector<Output*> files)
-      : files_(std::move(files)), gathering_(files_.size()) {
+  explicit BackgroundWriter(std::vector<Output*> files) : files_(std::move(files)) {
     thread_ = std::jthread([this] { run(); });
   }
   ~BackgroundWriter() { stop(); }
 
-  void write(std::size_t file, std::string_view text) {
-    std::string& chunk = gathering_[file];
-    chunk += text;
-    if (chunk.size() >= kChunk) hand(file);
+  // Takes `text` for `file`, leaving an empty string in its place.
+  void give(std::size_t file, std::string& text) {
+    if (text.empty()) return;
+    std::unique_lock<std::mutex> lock(mutex_);
+    room_.wait(lock, [&] { return queue_.size() < kWaiting; });
+    queue_.push_back({file, std::move(text)});
+    if (spare_.empty()) {
+      text = std::string();
+    } else {
+      text = std::move(spare_.back());
+      spare_.pop_back();
+    }
+    ready_.notify_one();
   }
 
   // Everything written; throws what a write met.
   void finish() {
-    for (std::size_t f = 0; f < gathering_.size(); ++f) {
-      if (!gathering_[f].empty()) hand(f);
-    }
     stop();
     if (failure_) std::rethrow_exception(failure_);
   }
 
  private:
-  static constexpr std::size_t kChunk = 1 << 20;
-  static constexpr std::size_t kWaiting = 4;
-
-  void hand(std::size_t file) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    room_.wait(lock, [&] { return queue_.size() < kWaiting; });
-    queue_.push_back({file, std::move(gathering_[file])});
-    // A chunk written before is used again: fresh memory would cost a page
-    // fault for every few kilobytes.
-    if (spare_.empty()) {
-      gathering_[file] = std::string();
-      gathering_[file].reserve(kChunk + (kChunk >> 2));
-    } else {
-      gathering_[file] = std::move(spare_.back());
-      spare_.pop_back();
-    }
-    ready_.notify_one();
-  }
+  static constexpr std::size_t kWaiting = 64;
 
   void stop() {
     {
@@ -251,36 +250,33 @@ class BackgroundWriter {
 
   void run() {
     for (;;) {
-      std::pair<std::size_t, std::string> chunk;
+      std::pair<std::size_t, std::string> text;
       {
         std::unique_lock<std::mutex> lock(mutex_);
         ready_.wait(lock, [&] { return done_ || !queue_.empty(); });
         if (queue_.empty()) return;
-        chunk = std::move(queue_.front());
+        text = std::move(queue_.front());
         queue_.pop_front();
       }
       room_.notify_one();
       if (!failure_) {  // the first failure is the one reported
         try {
-          files_[chunk.first]->write(chunk.second);
+          files_[text.first]->write(text.second);
         } catch (...) {
           failure_ = std::current_exception();
         }
       }
-      chunk.second.clear();
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        spare_.push_back(std::move(chunk.second));
-      }
+      text.second.clear();
+      std::lock_guard<std::mutex> lock(mutex_);
+      spare_.push_back(std::move(text.second));
     }
   }
 
   std::vector<Output*> files_;
-  std::vector<std::string> gathering_;
   std::mutex mutex_;
   std::condition_variable ready_, room_;
   std::deque<std::pair<std::size_t, std::string>> queue_;
-  std::vector<std::string> spare_;  // chunks written, to be filled again
+  std::vector<std::string> spare_;  // texts written, to be filled again
   bool done_ = false;
   std::exception_ptr failure_;
   std::jthread thread_;
@@ -368,17 +364,19 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
       OrderedCases pool(options.threads, shardCases, ring);
       pool.run(
           nextSpec,
-          [&](int worker, const CaseSpec& spec, CaseOutcome& o) {
+          [&](int worker, const CaseSpec& spec, CaseOutcome& o, BlockText& text) {
             WorkerFold& fold = folds[static_cast<std::size_t>(worker)];
             evaluator.evaluate(spec, o);
             summary.readCase(o.dutyRows, o.caseRow, fold.figures, fold.error);
             fold.summary.add(fold.figures);
             fold.band.add(o.number, o.scanZ);
             writeCaseFile(spec);
+            text.duty += o.dutyRows;
+            text.cases += o.caseRow;
           },
-          [&](const CaseOutcome& o) {
-            tables->write(0, o.dutyRows);
-            tables->write(1, o.caseRow);
+          [&](BlockText& text) {
+            tables->give(0, text.duty);
+            tables->give(1, text.cases);
           });
       for (const WorkerFold& fold : folds) {
         summary.merge(fold.summary);
