@@ -1,5 +1,6 @@
 #include "duty/case_evaluator.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "duty/bus_figures.h"
@@ -52,12 +53,18 @@ void CaseEvaluator::evaluate(const CaseSpec& spec, CaseOutcome& out) const {
   out.over = duty.over;
   out.dutyRows.clear();
   out.caseRow.clear();
-  appendDutyRows(out.dutyRows, std::to_string(spec.number), duty);
+  CaseFigures& f = out.figures;
+  appendDutyRows(out.dutyRows, std::to_string(spec.number), duty, f.rows);
+  f.number = spec.number;
+  f.kind = caseKindName(spec.kind);
+  f.tuning.clear();
+  f.over = duty.over;
 
   std::string& row = out.caseRow;
+  // Writes the field and returns its value as the text reads back.
   auto field = [&row](double value) {
     row += ',';
-    appendNumber(row, value);
+    return appendNumberRead(row, value);
   };
   row += std::to_string(spec.number);
   row += ',';
@@ -74,21 +81,22 @@ void CaseEvaluator::evaluate(const CaseSpec& spec, CaseOutcome& out) const {
       row += ',';
       continue;
     }
-    field(study.table[J++].N);
+    f.tuning.emplace_back(b, field(study.table[J++].N));
   }
   scanImpedances(study, out.scanZ);
   const Resonance res = parallelResonance(study.scan, out.scanZ);
+  f.hasResonance = res.found;
   if (res.found) {
-    field(res.order);
-    field(res.Z);
+    f.resonanceOrder = field(res.order);
+    f.resonanceZ = field(res.Z);
   } else {
     row += ",,";
   }
   const Distortion d = busDistortion(study, buses);
-  field(d.thdv);
-  field(d.thdvLimit);
-  field(d.largestDu);
-  field(d.duLimit);
+  f.thdv = field(d.thdv);
+  f.thdvLimit = field(d.thdvLimit);
+  f.largestDu = field(d.largestDu);
+  f.duLimit = field(d.duLimit);
   const BranchDuty* worstBranch = nullptr;
   for (const BranchDuty& b : duty.branches) {
     if (b.worst < 0) continue;
@@ -97,10 +105,22 @@ void CaseEvaluator::evaluate(const CaseSpec& spec, CaseOutcome& out) const {
       worstBranch = &b;
     }
   }
+  f.hasWorst = worstBranch != nullptr;
   if (worstBranch != nullptr) {
     const CheckRow& w = worstBranch->rows[worstBranch->worst];
-    field(w.percent);
-    row += ',' + std::to_string(worstBranch->branch) + ',' + checkName(w.check);
+    f.worst = field(w.percent);
+    const std::string branch = std::to_string(worstBranch->branch);
+    row += ',';
+    row += branch;
+    row += ',';
+    row += checkName(w.check);
+    f.worstWhat = "branch ";
+    f.worstWhat += branch;
+    f.worstWhat += ' ';
+    const std::size_t name = f.worstWhat.size();
+    f.worstWhat += checkName(w.check);
+    std::replace(f.worstWhat.begin() + static_cast<std::ptrdiff_t>(name), f.worstWhat.end(), '_',
+                 ' ');
   } else {
     row += ",,,";
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "duty/envelope_cases.h"
+#include "duty/envelope_summary.h"
 #include "duty/ratings.h"
 #include "duty/study.h"
 
@@ -18,6 +19,9 @@ struct CaseOutcome {
   std::string caseRow;       // its line of the cases table
   std::vector<float> scanZ;  // |Z| at each point of its frequency scan
   bool over = false;
+  // What the rows add to the envelope, the numbers as their text reads
+  // back: the same figures that EnvelopeSummary::readCase reads from them.
+  CaseFigures figures;
 };
 
 class CaseEvaluator {

@@ -4,7 +4,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "duty/envelope_summary.h"
 #include "duty/filter_duty.h"
 
 namespace duty {
@@ -15,7 +17,15 @@ inline constexpr std::string_view kDutyCsvHeader =
 // Appends the rows of one case; `caseName` fills the first column.
 void appendDutyRows(std::string& out, std::string_view caseName, const FilterDuty& duty);
 
+// The same, and into `read` the rows as the envelope reads them back from
+// that text (EnvelopeSummary::readCase): its numbers, not its text, go on.
+void appendDutyRows(std::string& out, std::string_view caseName, const FilterDuty& duty,
+                    std::vector<CaseFigures::Row>& read);
+
 // Seven significant digits: 0.00005 % of the value at most.
 void appendNumber(std::string& out, double value);
+
+// Appends as appendNumber does, and returns the value its text reads back as.
+double appendNumberRead(std::string& out, double value);
 
 }  // namespace duty

@@ -166,8 +166,6 @@ struct alignas(64) WorkerFold {
       : summary(casesHeader), band(scan) {}
   EnvelopeSummary summary;
   ScanBand band;
-  CaseFigures figures;
-  std::string error;
 };
 
 std::string withoutSuffix(const std::string& path) {
@@ -342,15 +340,12 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
     if (options.threads <= 1) {
       CaseSpec spec;
       CaseOutcome outcome;
-      CaseFigures figures;
-      std::string error;
       while (nextSpec(spec)) {
         evaluator.evaluate(spec, outcome);
-        summary.readCase(outcome.dutyRows, outcome.caseRow, figures, error);
         writeCaseFile(spec);
         duty.write(outcome.dutyRows);
         cases.write(outcome.caseRow);
-        summary.add(figures);
+        summary.add(outcome.figures);
         band.add(outcome.number, outcome.scanZ);
       }
     } else {
@@ -367,8 +362,7 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
           [&](int worker, const CaseSpec& spec, CaseOutcome& o, BlockText& text) {
             WorkerFold& fold = folds[static_cast<std::size_t>(worker)];
             evaluator.evaluate(spec, o);
-            summary.readCase(o.dutyRows, o.caseRow, fold.figures, fold.error);
-            fold.summary.add(fold.figures);
+            fold.summary.add(o.figures);
             fold.band.add(o.number, o.scanZ);
             writeCaseFile(spec);
             text.duty += o.dutyRows;
