@@ -4,6 +4,8 @@
 #include <charconv>
 #include <string>
 
+#include "duty/general_text.h"
+
 namespace duty {
 
 // The shortest text that reads back as the same value.
@@ -23,9 +25,7 @@ inline std::string shortestText(float value) {
 // shorter.
 inline void appendGeneral(std::string& out, double value, int digits) {
   char text[40];
-  const auto end =
-      std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits).ptr;
-  out.append(text, end);
+  out.append(text, writeGeneral(text, text + sizeof text, value, digits));
 }
 
 // A fixed number of decimals.
