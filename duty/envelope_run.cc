@@ -44,10 +44,10 @@ class OrderedCases {
   OrderedCases(int threads, std::int64_t cases, std::int64_t ring)
       : threads_(threads), cases_(cases), blocks_(std::max<std::int64_t>(ring / kBlock, 2)) {}
 
-  // `next(spec)` runs on the caller's thread; `evaluate(worker, spec,
-  // outcome, text)` on worker 0..threads-1 appends the case's rows to the
-  // block's text; `write(text)` gets the blocks' texts on the caller's
-  // thread in case order, and may swap the strings for others.
+  // `next(spec)` runs on the caller's thread; `evaluate(worker, spec, text)`
+  // on worker 0..threads-1 appends the case's rows to the block's text;
+  // `write(text)` gets the blocks' texts on the caller's thread in case
+  // order, and may swap the strings for others.
   template <typename Next, typename Evaluate, typename Write>
   void run(Next next, Evaluate evaluate, Write write) {
     std::vector<Block> ring(static_cast<std::size_t>(blocks_));
@@ -57,7 +57,7 @@ class OrderedCases {
       Block& block = ring[b % blocks_];
       block.count = 0;
       while (block.count < kBlock && drawn < cases_) {
-        if (!next(block.slots[block.count].spec)) {
+        if (!next(block.specs[block.count])) {
           cases_ = drawn;
           break;
         }
@@ -98,12 +98,8 @@ class OrderedCases {
  private:
   static constexpr int kBlock = 16;
 
-  struct Slot {
-    CaseSpec spec;
-    CaseOutcome outcome;
-  };
   struct Block {
-    Slot slots[kBlock];
+    CaseSpec specs[kBlock];
     BlockText text;
     int count = 0;
     // The block it holds and how far its cases are, or kStopped once the
@@ -133,19 +129,32 @@ class OrderedCases {
         if (s == kStopped || stop_) return;
         block.state.wait(s);
       }
-      block.text.duty.clear();
-      block.text.cases.clear();
+      BlockText& text = block.text;
+      text.duty.clear();
+      text.cases.clear();
+      // The texts grow to the largest block's size at once: a worker's heap
+      // that grows page by page takes the process's memory lock each time.
+      text.duty.reserve(largest_.duty.load(std::memory_order_relaxed));
+      text.cases.reserve(largest_.cases.load(std::memory_order_relaxed));
       for (int k = 0; k < block.count; ++k) {
         try {
-          evaluate(worker, block.slots[k].spec, block.slots[k].outcome, block.text);
+          evaluate(worker, block.specs[k], text);
         } catch (...) {
           std::lock_guard<std::mutex> lock(failureMutex_);
           if (!failure_) failure_ = std::current_exception();
           failed_ = true;
         }
       }
+      raise(largest_.duty, text.duty.size());
+      raise(largest_.cases, text.cases.size());
       block.state.store(doneState(b));
       block.state.notify_all();
+    }
+  }
+
+  static void raise(std::atomic<std::size_t>& largest, std::size_t size) {
+    std::size_t seen = largest.load(std::memory_order_relaxed);
+    while (size > seen && !largest.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
     }
   }
 
@@ -156,16 +165,21 @@ class OrderedCases {
   std::atomic<std::int64_t> taken_{0};
   std::atomic<bool> stop_{false}, failed_{false};
   std::exception_ptr failure_;
+  struct {
+    std::atomic<std::size_t> duty{0}, cases{0};
+  } largest_;  // the texts of the largest blocks yet
 };
 
 // What one worker folds of its cases: merged into the run's envelope and
-// band once the cases are done. A line of its own spares the workers
+// band once the cases are done; and the outcome of its case, whose strings
+// and vectors serve from case to case. A line of its own spares the workers
 // writing into each other's cache lines.
 struct alignas(64) WorkerFold {
   WorkerFold(std::string_view casesHeader, const ScanRecord& scan)
       : summary(casesHeader), band(scan) {}
   EnvelopeSummary summary;
   ScanBand band;
+  CaseOutcome outcome;
 };
 
 std::string withoutSuffix(const std::string& path) {
@@ -359,8 +373,9 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
       OrderedCases pool(options.threads, shardCases, ring);
       pool.run(
           nextSpec,
-          [&](int worker, const CaseSpec& spec, CaseOutcome& o, BlockText& text) {
+          [&](int worker, const CaseSpec& spec, BlockText& text) {
             WorkerFold& fold = folds[static_cast<std::size_t>(worker)];
+            CaseOutcome& o = fold.outcome;
             evaluator.evaluate(spec, o);
             fold.summary.add(o.figures);
             fold.band.add(o.number, o.scanZ);
