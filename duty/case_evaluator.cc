@@ -31,32 +31,33 @@ std::string CaseEvaluator::casesHeader() const {
   return h;
 }
 
-std::string CaseEvaluator::caseFile(const CaseSpec& spec) const {
-  const StudyRecords r = caseRecords(nominal_, records_, ratings_, spec);
-  return caseDataFile(r, "korvant-duty case " + std::to_string(spec.number) + " of " + dataName_ +
-                             " (" + caseKindName(spec.kind) + "): " + caseDescription(spec));
+std::string CaseEvaluator::caseFile(const CaseConditions& conditions) const {
+  const StudyRecords r = caseRecords(nominal_, records_, ratings_, conditions);
+  return caseDataFile(r, "korvant-duty case " + std::to_string(conditions.number) + " of " +
+                             dataName_ + " (" + caseKindName(conditions.kind) +
+                             "): " + caseDescription(conditions));
 }
 
-CaseOutcome CaseEvaluator::evaluate(const CaseSpec& spec) const {
+CaseOutcome CaseEvaluator::evaluate(const CaseConditions& conditions) const {
   CaseOutcome out;
-  evaluate(spec, out);
+  evaluate(conditions, out);
   return out;
 }
 
-void CaseEvaluator::evaluate(const CaseSpec& spec, CaseOutcome& out) const {
-  const StudyRecords r = caseRecords(nominal_, records_, ratings_, spec);
+void CaseEvaluator::evaluate(const CaseConditions& conditions, CaseOutcome& out) const {
+  const StudyRecords r = caseRecords(nominal_, records_, ratings_, conditions);
   const Study study =
-      completeStudy(r, caseFileName(spec.number), caseBranchNumbers(nominal_, spec));
+      completeStudy(r, caseFileName(conditions.number), caseBranchNumbers(nominal_, conditions));
   const auto buses = harmonicBuses(study);
-  const FilterDuty duty = filterDuty(study, ratings_, buses, spec.unitOut);
-  out.number = spec.number;
+  const FilterDuty duty = filterDuty(study, ratings_, buses, conditions.unitOut);
+  out.number = conditions.number;
   out.over = duty.over;
   out.dutyRows.clear();
   out.caseRow.clear();
   CaseFigures& f = out.figures;
-  appendDutyRows(out.dutyRows, std::to_string(spec.number), duty, f.rows);
-  f.number = spec.number;
-  f.kind = caseKindName(spec.kind);
+  appendDutyRows(out.dutyRows, std::to_string(conditions.number), duty, f.rows);
+  f.number = conditions.number;
+  f.kind = caseKindName(conditions.kind);
   f.tuning.clear();
   f.over = duty.over;
 
@@ -66,18 +67,18 @@ void CaseEvaluator::evaluate(const CaseSpec& spec, CaseOutcome& out) const {
     row += ',';
     return appendNumberRead(row, value);
   };
-  row += std::to_string(spec.number);
+  row += std::to_string(conditions.number);
   row += ',';
-  row += caseKindName(spec.kind);
-  for (double d : spec.capacitancePercent) field(d);
-  for (double d : spec.inductancePercent) field(d);
-  field(spec.frequencyHz);
-  field(spec.hasShortCircuit ? spec.shortCircuitMva : nominal_.network.SCC);
-  field(spec.busVoltagePu);
-  row += ',' + (spec.unitOut ? std::to_string(spec.unitOut) : "");
-  row += ',' + (spec.branchOut ? std::to_string(spec.branchOut) : "");
+  row += caseKindName(conditions.kind);
+  for (double d : conditions.capacitancePercent) field(d);
+  for (double d : conditions.inductancePercent) field(d);
+  field(conditions.frequencyHz);
+  field(conditions.hasShortCircuit ? conditions.shortCircuitMva : nominal_.network.SCC);
+  field(conditions.busVoltagePu);
+  row += ',' + (conditions.unitOut ? std::to_string(conditions.unitOut) : "");
+  row += ',' + (conditions.branchOut ? std::to_string(conditions.branchOut) : "");
   for (int J = 1, b = 1; b <= nominal_.table.NB; ++b) {
-    if (b == spec.branchOut) {
+    if (b == conditions.branchOut) {
       row += ',';
       continue;
     }

@@ -32,12 +32,12 @@ class CaseEvaluator {
   // The header line of the cases table.
   std::string casesHeader() const;
 
-  CaseOutcome evaluate(const CaseSpec& spec) const;
+  CaseOutcome evaluate(const CaseConditions& conditions) const;
   // The same into `out`, whose strings keep their capacity.
-  void evaluate(const CaseSpec& spec, CaseOutcome& out) const;
+  void evaluate(const CaseConditions& conditions, CaseOutcome& out) const;
 
   // The case's data file, as korvant reads it.
-  std::string caseFile(const CaseSpec& spec) const;
+  std::string caseFile(const CaseConditions& conditions) const;
 
   int filterBranches() const { return nominal_.table.NB; }
 

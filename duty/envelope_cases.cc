@@ -52,19 +52,19 @@ CaseSequence::CaseSequence(const Envelope& envelope, int filterBranches)
   perCorner_ = 1 + (envelope.unitOut ? NB_ : 0) + (envelope.branchOut ? NB_ : 0);
 }
 
-void CaseSequence::corner(std::int64_t index, CaseSpec& spec) const {
+void CaseSequence::corner(std::int64_t index, CaseConditions& conditions) const {
   double value[5];
   for (int key = 4; key >= 0; --key) {
     const auto n = static_cast<std::int64_t>(values_[key].size());
     value[key] = values_[key][index % n];
     index /= n;
   }
-  spec.capacitancePercent.assign(NB_, value[0]);
-  spec.inductancePercent.assign(NB_, value[1]);
-  spec.frequencyHz = value[2];
-  spec.hasShortCircuit = !envelope_.shortCircuitMva.empty();
-  spec.shortCircuitMva = spec.hasShortCircuit ? value[3] : 0;
-  spec.busVoltagePu = value[4];
+  conditions.capacitancePercent.assign(NB_, value[0]);
+  conditions.inductancePercent.assign(NB_, value[1]);
+  conditions.frequencyHz = value[2];
+  conditions.hasShortCircuit = !envelope_.shortCircuitMva.empty();
+  conditions.shortCircuitMva = conditions.hasShortCircuit ? value[3] : 0;
+  conditions.busVoltagePu = value[4];
 }
 
 double CaseSequence::draw(const Range& range) {
@@ -72,82 +72,82 @@ double CaseSequence::draw(const Range& range) {
   return range.lowest + u * (range.highest - range.lowest);
 }
 
-void CaseSequence::sample(CaseSpec& spec) {
-  spec.capacitancePercent.assign(NB_, 0.0);
-  spec.inductancePercent.assign(NB_, 0.0);
+void CaseSequence::sample(CaseConditions& conditions) {
+  conditions.capacitancePercent.assign(NB_, 0.0);
+  conditions.inductancePercent.assign(NB_, 0.0);
   if (envelope_.capacitancePercent) {
-    for (double& d : spec.capacitancePercent) d = draw(*envelope_.capacitancePercent);
+    for (double& d : conditions.capacitancePercent) d = draw(*envelope_.capacitancePercent);
   }
   if (envelope_.inductancePercent) {
-    for (double& d : spec.inductancePercent) d = draw(*envelope_.inductancePercent);
+    for (double& d : conditions.inductancePercent) d = draw(*envelope_.inductancePercent);
   }
-  if (envelope_.frequencyHz) spec.frequencyHz = draw(*envelope_.frequencyHz);
+  if (envelope_.frequencyHz) conditions.frequencyHz = draw(*envelope_.frequencyHz);
   auto span = [](const std::vector<double>& v) {
     return Range{*std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end())};
   };
   if (!envelope_.shortCircuitMva.empty()) {
-    spec.hasShortCircuit = true;
-    spec.shortCircuitMva = draw(span(envelope_.shortCircuitMva));
+    conditions.hasShortCircuit = true;
+    conditions.shortCircuitMva = draw(span(envelope_.shortCircuitMva));
   }
-  if (!envelope_.busVoltagePu.empty()) spec.busVoltagePu = draw(span(envelope_.busVoltagePu));
+  if (!envelope_.busVoltagePu.empty()) conditions.busVoltagePu = draw(span(envelope_.busVoltagePu));
 }
 
-bool CaseSequence::next(CaseSpec& spec) {
+bool CaseSequence::next(CaseConditions& conditions) {
   if (next_ >= count()) return false;
   // Every case sets both deviations: the vectors keep their storage, so no
   // case allocates under the caller's lock.
-  spec.kind = CaseKind::Nominal;
-  spec.frequencyHz = 0;
-  spec.hasShortCircuit = false;
-  spec.shortCircuitMva = 0;
-  spec.busVoltagePu = 1;
-  spec.unitOut = spec.branchOut = 0;
-  spec.number = next_++;
-  if (spec.number == 0) {
-    spec.capacitancePercent.assign(NB_, 0.0);
-    spec.inductancePercent.assign(NB_, 0.0);
+  conditions.kind = CaseKind::Nominal;
+  conditions.frequencyHz = 0;
+  conditions.hasShortCircuit = false;
+  conditions.shortCircuitMva = 0;
+  conditions.busVoltagePu = 1;
+  conditions.unitOut = conditions.branchOut = 0;
+  conditions.number = next_++;
+  if (conditions.number == 0) {
+    conditions.capacitancePercent.assign(NB_, 0.0);
+    conditions.inductancePercent.assign(NB_, 0.0);
     return true;
   }
-  const std::int64_t i = spec.number - 1;
+  const std::int64_t i = conditions.number - 1;
   if (i >= corners_ * perCorner_) {
-    spec.kind = CaseKind::Sample;
-    sample(spec);
+    conditions.kind = CaseKind::Sample;
+    sample(conditions);
     return true;
   }
-  corner(i / perCorner_, spec);
+  corner(i / perCorner_, conditions);
   const int contingency = static_cast<int>(i % perCorner_);
-  spec.kind = contingency == 0 ? CaseKind::Corner : CaseKind::CornerContingency;
+  conditions.kind = contingency == 0 ? CaseKind::Corner : CaseKind::CornerContingency;
   if (contingency > 0) {
     const int unitOuts = envelope_.unitOut ? NB_ : 0;
     if (contingency <= unitOuts) {
-      spec.unitOut = contingency;
+      conditions.unitOut = contingency;
     } else {
-      spec.branchOut = contingency - unitOuts;
+      conditions.branchOut = contingency - unitOuts;
     }
   }
   return true;
 }
 
-std::vector<int> caseBranchNumbers(const Study& nominal, const CaseSpec& spec) {
+std::vector<int> caseBranchNumbers(const Study& nominal, const CaseConditions& conditions) {
   std::vector<int> numbers;
   for (int J = 1; J <= nominal.table.NB; ++J) {
-    if (J != spec.branchOut) numbers.push_back(J);
+    if (J != conditions.branchOut) numbers.push_back(J);
   }
   return numbers;
 }
 
 StudyRecords caseRecords(const Study& nominal, const StudyRecords& nominalRecords,
-                         const Ratings& ratings, const CaseSpec& spec) {
+                         const Ratings& ratings, const CaseConditions& conditions) {
   StudyRecords r;
   r.heading = nominalRecords.heading;
   r.notes = nominalRecords.notes;
   for (int J = 1; J <= nominal.table.NB; ++J) {
-    if (J == spec.branchOut) continue;
+    if (J == conditions.branchOut) continue;
     korvant::Branch b = nominal.table[J];
-    b.C = f32(double(b.C) * (1 + spec.capacitancePercent[J - 1] / 100));
-    b.L = f32(double(b.L) * (1 + spec.inductancePercent[J - 1] / 100));
+    b.C = f32(double(b.C) * (1 + conditions.capacitancePercent[J - 1] / 100));
+    b.L = f32(double(b.L) * (1 + conditions.inductancePercent[J - 1] / 100));
     b.N = 0.0f;
-    if (J == spec.unitOut) {
+    if (J == conditions.unitOut) {
       // One unit missing from one of the s series groups of p units.
       const double s = ratings.branches[J - 1].unitsInSeries;
       const double p = ratings.branches[J - 1].unitsInParallel;
@@ -158,9 +158,9 @@ StudyRecords caseRecords(const Study& nominal, const StudyRecords& nominalRecord
   }
   r.load = nominal.load;
   r.network = nominal.network;
-  r.network.FHZ = f32(double(r.network.FHZ) + spec.frequencyHz);
-  if (spec.hasShortCircuit) r.network.SCC = f32(spec.shortCircuitMva);
-  const double v = spec.busVoltagePu;
+  r.network.FHZ = f32(double(r.network.FHZ) + conditions.frequencyHz);
+  if (conditions.hasShortCircuit) r.network.SCC = f32(conditions.shortCircuitMva);
+  const double v = conditions.busVoltagePu;
   if (v != 1) {
     // The load and network impedances stay those of the nominal voltage:
     // only the fundamental voltage rises.
@@ -174,7 +174,7 @@ StudyRecords caseRecords(const Study& nominal, const StudyRecords& nominalRecord
   return r;
 }
 
-std::string caseDescription(const CaseSpec& spec) {
+std::string caseDescription(const CaseConditions& conditions) {
   std::vector<std::string> parts;
   auto deviation = [&](const char* what, const std::vector<double>& d) {
     if (d.empty()) return;
@@ -188,13 +188,17 @@ std::string caseDescription(const CaseSpec& spec) {
     }
     parts.push_back(text + " %");
   };
-  deviation("C", spec.capacitancePercent);
-  deviation("L", spec.inductancePercent);
-  if (spec.frequencyHz != 0) parts.push_back("f " + signedText(spec.frequencyHz) + " Hz");
-  if (spec.hasShortCircuit) parts.push_back("SCC " + shortestText(spec.shortCircuitMva) + " MVA");
-  if (spec.busVoltagePu != 1) parts.push_back(shortestText(spec.busVoltagePu) + " pu");
-  if (spec.unitOut != 0) parts.push_back("a unit out of branch " + std::to_string(spec.unitOut));
-  if (spec.branchOut != 0) parts.push_back("branch " + std::to_string(spec.branchOut) + " out");
+  deviation("C", conditions.capacitancePercent);
+  deviation("L", conditions.inductancePercent);
+  if (conditions.frequencyHz != 0)
+    parts.push_back("f " + signedText(conditions.frequencyHz) + " Hz");
+  if (conditions.hasShortCircuit)
+    parts.push_back("SCC " + shortestText(conditions.shortCircuitMva) + " MVA");
+  if (conditions.busVoltagePu != 1) parts.push_back(shortestText(conditions.busVoltagePu) + " pu");
+  if (conditions.unitOut != 0)
+    parts.push_back("a unit out of branch " + std::to_string(conditions.unitOut));
+  if (conditions.branchOut != 0)
+    parts.push_back("branch " + std::to_string(conditions.branchOut) + " out");
   if (parts.empty()) return "nominal values";
   std::string text;
   for (const std::string& p : parts) text += (text.empty() ? "" : ", ") + p;

@@ -19,7 +19,7 @@ namespace duty {
 enum class CaseKind { Nominal, Corner, CornerContingency, Sample };
 const char* caseKindName(CaseKind kind);
 
-struct CaseSpec {
+struct CaseConditions {
   std::int64_t number = 0;
   CaseKind kind = CaseKind::Nominal;
   std::vector<double> capacitancePercent;  // per branch, deviation of C
@@ -39,11 +39,11 @@ class CaseSequence {
   std::int64_t count() const { return 1 + corners_ * perCorner_ + envelope_.monteCarlo; }
 
   // The next case in order; false after the last.
-  bool next(CaseSpec& spec);
+  bool next(CaseConditions& conditions);
 
  private:
-  void corner(std::int64_t index, CaseSpec& spec) const;
-  void sample(CaseSpec& spec);
+  void corner(std::int64_t index, CaseConditions& conditions) const;
+  void sample(CaseConditions& conditions);
   double draw(const Range& range);
 
   Envelope envelope_;
@@ -58,13 +58,13 @@ class CaseSequence {
 // The data file's records of a case: the nominal branch values after
 // completion, changed as the case says, each branch written C L 0 RS RP.
 StudyRecords caseRecords(const Study& nominal, const StudyRecords& nominalRecords,
-                         const Ratings& ratings, const CaseSpec& spec);
+                         const Ratings& ratings, const CaseConditions& conditions);
 
 // The study numbers of the branches a case keeps.
-std::vector<int> caseBranchNumbers(const Study& nominal, const CaseSpec& spec);
+std::vector<int> caseBranchNumbers(const Study& nominal, const CaseConditions& conditions);
 
 // What the case changes, for people: "C +10 %, L +3 %, f -0.5 Hz, ...".
-std::string caseDescription(const CaseSpec& spec);
+std::string caseDescription(const CaseConditions& conditions);
 
 // A korvant data file of the records, every value in the shortest text
 // that reads back as the same float.

@@ -44,7 +44,7 @@ class OrderedCases {
   OrderedCases(int threads, std::int64_t cases, std::int64_t ring)
       : threads_(threads), cases_(cases), blocks_(std::max<std::int64_t>(ring / kBlock, 2)) {}
 
-  // `next(spec)` runs on the caller's thread; `evaluate(worker, spec, text)`
+  // `next(conditions)` runs on the caller's thread; `evaluate(worker, conditions, text)`
   // on worker 0..threads-1 appends the case's rows to the block's text;
   // `write(text)` gets the blocks' texts on the caller's thread in case
   // order, and may swap the strings for others.
@@ -57,7 +57,7 @@ class OrderedCases {
       Block& block = ring[b % blocks_];
       block.count = 0;
       while (block.count < kBlock && drawn < cases_) {
-        if (!next(block.specs[block.count])) {
+        if (!next(block.conditions[block.count])) {
           cases_ = drawn;
           break;
         }
@@ -99,7 +99,7 @@ class OrderedCases {
   static constexpr int kBlock = 16;
 
   struct Block {
-    CaseSpec specs[kBlock];
+    CaseConditions conditions[kBlock];
     BlockText text;
     int count = 0;
     // The block it holds and how far its cases are, or kStopped once the
@@ -138,7 +138,7 @@ class OrderedCases {
       text.cases.reserve(largest_.cases.load(std::memory_order_relaxed));
       for (int k = 0; k < block.count; ++k) {
         try {
-          evaluate(worker, block.specs[k], text);
+          evaluate(worker, block.conditions[k], text);
         } catch (...) {
           std::lock_guard<std::mutex> lock(failureMutex_);
           if (!failure_) failure_ = std::current_exception();
@@ -335,15 +335,16 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
     cases.write(evaluator.casesHeader());
     const std::int64_t shardCases =
         total / options.shards + (options.shard < total % options.shards ? 1 : 0);
-    auto writeCaseFile = [&](const CaseSpec& spec) {
+    auto writeCaseFile = [&](const CaseConditions& conditions) {
       if (files.casesDir.empty()) return;
-      Output file((std::filesystem::path(files.casesDir) / caseFileName(spec.number)).string());
-      file.write(evaluator.caseFile(spec));
+      Output file(
+          (std::filesystem::path(files.casesDir) / caseFileName(conditions.number)).string());
+      file.write(evaluator.caseFile(conditions));
       file.close();
     };
-    auto nextSpec = [&](CaseSpec& spec) {
-      while (sequence.next(spec)) {
-        if (spec.number % options.shards == options.shard) return true;
+    auto nextConditions = [&](CaseConditions& conditions) {
+      while (sequence.next(conditions)) {
+        if (conditions.number % options.shards == options.shard) return true;
       }
       return false;
     };
@@ -352,11 +353,11 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
     std::optional<BackgroundWriter> tables;
     if (options.threads > 1) tables.emplace(std::vector<Output*>{&duty, &cases});
     if (options.threads <= 1) {
-      CaseSpec spec;
+      CaseConditions conditions;
       CaseOutcome outcome;
-      while (nextSpec(spec)) {
-        evaluator.evaluate(spec, outcome);
-        writeCaseFile(spec);
+      while (nextConditions(conditions)) {
+        evaluator.evaluate(conditions, outcome);
+        writeCaseFile(conditions);
         duty.write(outcome.dutyRows);
         cases.write(outcome.caseRow);
         summary.add(outcome.figures);
@@ -372,14 +373,14 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
         folds.emplace_back(evaluator.casesHeader(), nominal.scan);
       OrderedCases pool(options.threads, shardCases, ring);
       pool.run(
-          nextSpec,
-          [&](int worker, const CaseSpec& spec, BlockText& text) {
+          nextConditions,
+          [&](int worker, const CaseConditions& conditions, BlockText& text) {
             WorkerFold& fold = folds[static_cast<std::size_t>(worker)];
             CaseOutcome& o = fold.outcome;
-            evaluator.evaluate(spec, o);
+            evaluator.evaluate(conditions, o);
             fold.summary.add(o.figures);
             fold.band.add(o.number, o.scanZ);
-            writeCaseFile(spec);
+            writeCaseFile(conditions);
             text.duty += o.dutyRows;
             text.cases += o.caseRow;
           },

@@ -60,24 +60,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const int NB = static_cast<int>(ratings.branches.size() % 21);
   duty::CaseSequence cases(e, NB);
-  duty::CaseSpec spec;
-  for (std::int64_t n = 0; n < 2000 && cases.next(spec); ++n) {
-    expect(spec.number == n, "cases out of order");
-    expect(static_cast<int>(spec.capacitancePercent.size()) == NB, "a deviation per branch");
+  duty::CaseConditions conditions;
+  for (std::int64_t n = 0; n < 2000 && cases.next(conditions); ++n) {
+    expect(conditions.number == n, "cases out of order");
+    expect(static_cast<int>(conditions.capacitancePercent.size()) == NB, "a deviation per branch");
     if (n == 0) {
       // The nominal study: nothing deviates, whatever the ranges.
-      expect(spec.frequencyHz == 0 && spec.busVoltagePu == 1 && !spec.hasShortCircuit,
+      expect(conditions.frequencyHz == 0 && conditions.busVoltagePu == 1 &&
+                 !conditions.hasShortCircuit,
              "case 0 is not the nominal study");
       continue;
     }
     for (int b = 0; b < NB; ++b) {
-      expect(within(spec.capacitancePercent[b], e.capacitancePercent), "C outside its range");
-      expect(within(spec.inductancePercent[b], e.inductancePercent), "L outside its range");
+      expect(within(conditions.capacitancePercent[b], e.capacitancePercent), "C outside its range");
+      expect(within(conditions.inductancePercent[b], e.inductancePercent), "L outside its range");
     }
-    expect(within(spec.frequencyHz, e.frequencyHz), "f outside its range");
-    expect(spec.unitOut >= 0 && spec.unitOut <= NB && spec.branchOut >= 0 && spec.branchOut <= NB,
+    expect(within(conditions.frequencyHz, e.frequencyHz), "f outside its range");
+    expect(conditions.unitOut >= 0 && conditions.unitOut <= NB && conditions.branchOut >= 0 &&
+               conditions.branchOut <= NB,
            "a contingency of no branch");
-    expect(n == 0 ? spec.kind == duty::CaseKind::Nominal : spec.kind != duty::CaseKind::Nominal,
+    expect(n == 0 ? conditions.kind == duty::CaseKind::Nominal
+                  : conditions.kind != duty::CaseKind::Nominal,
            "a nominal case after case 0");
   }
   return 0;
