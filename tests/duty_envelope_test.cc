@@ -19,10 +19,6 @@ namespace {
 
 using namespace test_support;
 
-std::string example(const std::string& name) {
-  return readFile(std::string(KORVANT_EXAMPLES) + "/" + name);
-}
-
 // The plant13 ratings with an [envelope] table.
 std::string ratingsWith(const std::string& envelope) {
   return example("plant13.toml") + "\n[envelope]\n" + envelope;
@@ -139,20 +135,6 @@ TEST_F(DutyEnvelope, CaseFilesInTheirOrderWithTheirValues) {
   EXPECT_EQ(nominal[18], "1 0.1 250");
   EXPECT_EQ(nominal[20], "5 36.6");
   EXPECT_EQ(nominal.back(), "0 0");
-}
-
-struct HfsRow {
-  double CORR, DUC;
-};
-std::vector<HfsRow> hfsRows(const std::string& results, int J) {
-  std::vector<HfsRow> rows;
-  for (const std::string& line : lines(results)) {
-    if (line.rfind(" HFS2;", 0) != 0) continue;
-    const auto f = splitFields(line, ';');
-    if (std::stoi(f[1]) != J || f[2] == "97" || f[2] == "98") continue;
-    rows.push_back({std::stod(f[5]), std::stod(f[7])});
-  }
-  return rows;
 }
 
 // The corner of C +10 %, L +3 %, 59.5 Hz, 150 MVA at 1.05 pu, rerun by

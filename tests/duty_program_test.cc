@@ -18,28 +18,6 @@ namespace {
 
 using namespace test_support;
 
-std::string example(const std::string& name) {
-  return readFile(std::string(KORVANT_EXAMPLES) + "/" + name);
-}
-
-// An element's rows of the HFS table with an order (harmonics and
-// fundamental): CORR and DUC.
-struct HfsRow {
-  double CORR, DUC;
-};
-std::vector<HfsRow> hfsRows(const std::string& results, int J) {
-  std::vector<HfsRow> rows;
-  std::istringstream in(results);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind(" HFS2;", 0) != 0) continue;
-    const auto f = splitFields(line, ';');
-    if (std::stoi(f[1]) != J || f[2] == "97" || f[2] == "98") continue;
-    rows.push_back({std::stod(f[5]), std::stod(f[7])});
-  }
-  return rows;
-}
-
 class DutyProgram : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -53,6 +53,29 @@ inline std::vector<std::vector<std::string>> csvRows(const std::string& text) {
   return rows;
 }
 
+// A file of the examples folder (KORVANT_EXAMPLES, set by the duty tests).
+inline std::string example(const std::string& name) {
+  return readFile(std::string(KORVANT_EXAMPLES) + "/" + name);
+}
+
+// An element's rows of korvant's HFS table with an order (harmonics and
+// fundamental): CORR and DUC.
+struct HfsRow {
+  double CORR, DUC;
+};
+inline std::vector<HfsRow> hfsRows(const std::string& results, int J) {
+  std::vector<HfsRow> rows;
+  std::istringstream in(results);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(" HFS2;", 0) != 0) continue;
+    const auto f = splitFields(line, ';');
+    if (std::stoi(f[1]) != J || f[2] == "97" || f[2] == "98") continue;
+    rows.push_back({std::stod(f[5]), std::stod(f[7])});
+  }
+  return rows;
+}
+
 // The value column of a duty table, by "case/branch/check".
 inline std::map<std::string, double> dutyValues(const std::string& csv) {
   std::map<std::string, double> values;
