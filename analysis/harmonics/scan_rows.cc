@@ -53,6 +53,12 @@ class BlockSink : public Sink {
   std::string& text_;
 };
 
+// How many chunks of `chunkPoints` rows the scan's points make, the last one
+// perhaps short.
+int chunkCountOf(const ScanRange& range, int chunkPoints) {
+  return static_cast<int>((range.n - 1LL) / chunkPoints + 1);
+}
+
 // Formats chunks of rows; one per thread, its scratch kept between chunks.
 class ChunkFormatter {
  public:
@@ -63,7 +69,7 @@ class ChunkFormatter {
     points_.resize(size);
   }
 
-  int chunkCount() const { return static_cast<int>((range_.n - 1LL) / chunkPoints_ + 1); }
+  int chunkCount() const { return chunkCountOf(range_, chunkPoints_); }
 
   // The rows of chunk `chunk` (0-based) in place of what `text` held.
   void format(int chunk, std::string& text) {
@@ -146,7 +152,7 @@ class ChunkRing {
       : bus_(bus),
         range_(range),
         options_(options),
-        chunks_(static_cast<int>((range.n - 1LL) / options.chunkPoints + 1)),
+        chunks_(chunkCountOf(range, options.chunkPoints)),
         slots_(2 * static_cast<std::size_t>(options.threads)) {
     for (std::size_t s = 0; s < slots_.size(); ++s) slots_[s].freeFor = static_cast<int>(s);
   }
