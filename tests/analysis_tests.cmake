@@ -5,9 +5,6 @@
 korvant_test(analysis_run_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/analysis_run_test.cc
           ${CMAKE_CURRENT_LIST_DIR}/analysis_physics_test.cc
-  LIBS korvant_run)
-if(TARGET analysis_run_test)
-  target_compile_definitions(analysis_run_test PRIVATE
-    KORVANT_ANALYSIS_DATA="${CMAKE_CURRENT_LIST_DIR}/data/analysis"
-    KORVANT_EXAMPLES="${CMAKE_CURRENT_LIST_DIR}/../examples")
-endif()
+  LIBS korvant_run
+  DEFINITIONS KORVANT_ANALYSIS_DATA="${CMAKE_CURRENT_LIST_DIR}/data/analysis"
+              KORVANT_EXAMPLES="${CMAKE_CURRENT_LIST_DIR}/../examples")

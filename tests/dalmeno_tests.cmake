@@ -3,14 +3,11 @@
 # the expected files of data/dalmeno/.
 korvant_test(dalmeno_run_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/dalmeno_run_test.cc
-  LIBS dalmeno_core)
+  LIBS dalmeno_core
+  DEFINITIONS DALMENO_DATA="${CMAKE_CURRENT_LIST_DIR}/data/dalmeno")
 korvant_test(dalmeno_program_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/dalmeno_program_test.cc
-  LIBS dalmeno_core)
-if(TARGET dalmeno_run_test)
-  target_compile_definitions(dalmeno_run_test PRIVATE DALMENO_DATA="${CMAKE_CURRENT_LIST_DIR}/data/dalmeno")
-  target_compile_definitions(dalmeno_program_test PRIVATE
-    DALMENO_DATA="${CMAKE_CURRENT_LIST_DIR}/data/dalmeno"
-    DALMENO_PROGRAM="$<TARGET_FILE:dalmeno>")
-  add_dependencies(dalmeno_program_test dalmeno)
-endif()
+  LIBS dalmeno_core
+  DEFINITIONS DALMENO_DATA="${CMAKE_CURRENT_LIST_DIR}/data/dalmeno"
+              DALMENO_PROGRAM="$<TARGET_FILE:dalmeno>"
+  PROGRAMS dalmeno)

@@ -7,9 +7,6 @@ endif()
 korvant_test(duty_program_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/duty_program_test.cc
           ${CMAKE_CURRENT_LIST_DIR}/duty_envelope_test.cc
-  LIBS korvant_duty korvant_run)
-if(TARGET duty_program_test)
-  target_compile_definitions(duty_program_test PRIVATE
-    KORVANT_EXAMPLES="${CMAKE_CURRENT_LIST_DIR}/../examples"
-    DUTY_DATA="${CMAKE_CURRENT_LIST_DIR}/data/duty")
-endif()
+  LIBS korvant_duty korvant_run
+  DEFINITIONS KORVANT_EXAMPLES="${CMAKE_CURRENT_LIST_DIR}/../examples"
+              DUTY_DATA="${CMAKE_CURRENT_LIST_DIR}/data/duty")

@@ -7,14 +7,12 @@ if(TARGET korvant-export)
   find_program(KORVANT_SOFFICE soffice HINTS /usr/bin)
   korvant_test(export_program_test
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/export_program_test.cc
-    LIBS test_support)
-  target_compile_definitions(export_program_test PRIVATE
-    KORVANT_BINARY="$<TARGET_FILE:korvant>"
-    EXPORT_BINARY="$<TARGET_FILE:korvant-export>"
-    EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples"
-    EXPORT_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data/export"
-    EXPORT_CHECK="${CMAKE_CURRENT_SOURCE_DIR}/export/check_export.py"
-    PYTHON="${KORVANT_PYTHON}"
-    SOFFICE="${KORVANT_SOFFICE}")
-  add_dependencies(export_program_test korvant korvant-export)
+    DEFINITIONS KORVANT_BINARY="$<TARGET_FILE:korvant>"
+                EXPORT_BINARY="$<TARGET_FILE:korvant-export>"
+                EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples"
+                EXPORT_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data/export"
+                EXPORT_CHECK="${CMAKE_CURRENT_SOURCE_DIR}/export/check_export.py"
+                PYTHON="${KORVANT_PYTHON}"
+                SOFFICE="${KORVANT_SOFFICE}"
+    PROGRAMS korvant korvant-export)
 endif()

@@ -6,11 +6,10 @@ korvant_test(run_program_test
           ${CMAKE_CURRENT_SOURCE_DIR}/run_command_line_test.cc
           ${CMAKE_CURRENT_SOURCE_DIR}/run_data_test.cc
           ${CMAKE_CURRENT_SOURCE_DIR}/run_dialogue_test.cc
-  LIBS korvant_run)
-target_compile_definitions(run_program_test PRIVATE
-  KORVANT_RUN_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data/run"
-  EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples"
-  KORVANT_BINARY="$<TARGET_FILE:korvant>"
-  KORVANT_CMAKE="${CMAKE_COMMAND}"
-  KORVANT_BUILD_DIR="${CMAKE_BINARY_DIR}")
-add_dependencies(run_program_test korvant)
+  LIBS korvant_run
+  DEFINITIONS KORVANT_RUN_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data/run"
+              EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples"
+              KORVANT_BINARY="$<TARGET_FILE:korvant>"
+              KORVANT_CMAKE="${CMAKE_COMMAND}"
+              KORVANT_BUILD_DIR="${CMAKE_BINARY_DIR}"
+  PROGRAMS korvant)
