@@ -1,6 +1,5 @@
 #include "duty/duty_command.h"
 
-#include <charconv>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -12,6 +11,7 @@
 #include "duty/duty_csv.h"
 #include "duty/envelope_run.h"
 #include "duty/filter_duty.h"
+#include "duty/number_text.h"
 #include "duty/ratings.h"
 #include "duty/shard_merge.h"
 #include "duty/study.h"
@@ -43,12 +43,6 @@ struct Options {
 struct UsageError {
   std::string message;
 };
-
-bool readWhole(std::string_view text, int& value) {
-  const auto end = text.data() + text.size();
-  const auto r = std::from_chars(text.data(), end, value);
-  return r.ec == std::errc() && r.ptr == end && !text.empty();
-}
 
 int threadCount(const std::string& text) {
   int n = 0;

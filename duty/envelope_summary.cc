@@ -11,18 +11,6 @@
 namespace duty {
 namespace {
 
-bool readNumber(std::string_view text, double& value) {
-  const auto end = text.data() + text.size();
-  const auto result = std::from_chars(text.data(), end, value);
-  return result.ec == std::errc() && result.ptr == end;
-}
-
-bool readCaseNumber(std::string_view text, std::int64_t& value) {
-  const auto end = text.data() + text.size();
-  const auto result = std::from_chars(text.data(), end, value);
-  return result.ec == std::errc() && result.ptr == end;
-}
-
 int checkIndex(std::string_view name) {
   for (int i = 0; i < kChecks; ++i) {
     if (name == checkName(static_cast<Check>(i))) return i;
@@ -150,7 +138,7 @@ bool EnvelopeSummary::readDutyRow(const std::vector<std::string_view>& f, CaseFi
     return false;
   }
   CaseFigures::Row row;
-  if (!readNumber(f[3], row.value)) {
+  if (!readWhole(f[3], row.value)) {
     error = "a duty value that is not a number: " + std::string(f[3]);
     return false;
   }
@@ -168,7 +156,7 @@ bool EnvelopeSummary::readDutyRow(const std::vector<std::string_view>& f, CaseFi
   }
   if (!f[6].empty()) {
     row.rated = true;
-    if (!readNumber(f[6], row.value) || !readNumber(f[7], row.limit)) {
+    if (!readWhole(f[6], row.value) || !readWhole(f[7], row.limit)) {
       error = "a percent or limit that is not a number";
       return false;
     }
@@ -185,7 +173,7 @@ bool EnvelopeSummary::readCase(std::string_view dutyRows, std::string_view caseR
   figures.rows.clear();
   figures.tuning.clear();
   figures.hasResonance = figures.hasWorst = false;
-  if (c.size() != header_.size() || !readCaseNumber(c[0], figures.number)) {
+  if (c.size() != header_.size() || !readWhole(c[0], figures.number)) {
     error = "a cases row that does not match the header";
     return false;
   }
@@ -198,7 +186,7 @@ bool EnvelopeSummary::readCase(std::string_view dutyRows, std::string_view caseR
   for (std::size_t i = 0; i < c.size(); ++i) {
     const std::string& name = header_[i];
     double value = 0;
-    if (c[i].empty() || !readNumber(c[i], value)) continue;
+    if (c[i].empty() || !readWhole(c[i], value)) continue;
     if (name.rfind("tuning_order_", 0) == 0) {
       figures.tuning.emplace_back(std::stoi(name.substr(13)), value);
     } else if (name == "resonance_order") {

@@ -3,6 +3,8 @@
 
 #include <charconv>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 #include "duty/general_text.h"
 
@@ -26,6 +28,14 @@ inline std::string shortestText(float value) {
 inline void appendGeneral(std::string& out, double value, int digits) {
   char text[40];
   out.append(text, writeGeneral(text, text + sizeof text, value, digits));
+}
+
+// Whether the whole of `text` reads as a number; the number into `value`.
+template <typename T>
+bool readWhole(std::string_view text, T& value) {
+  const auto end = text.data() + text.size();
+  const auto r = std::from_chars(text.data(), end, value);
+  return r.ec == std::errc() && r.ptr == end;
 }
 
 // A fixed number of decimals.

@@ -1,7 +1,6 @@
 #include "duty/scan_band.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 
 #include "analysis/harmonics/frequency_scan.h"
@@ -11,13 +10,6 @@
 
 namespace duty {
 namespace {
-
-template <typename T>
-bool readWhole(std::string_view text, T& value) {
-  const auto end = text.data() + text.size();
-  const auto r = std::from_chars(text.data(), end, value);
-  return r.ec == std::errc() && r.ptr == end;
-}
 
 bool readFloat(std::string_view text, float& value) {
   if (text == "inf") {

@@ -1,6 +1,5 @@
 #include "duty/shard_merge.h"
 
-#include <charconv>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -9,6 +8,7 @@
 #include "duty/duty_command.h"
 #include "duty/duty_csv.h"
 #include "duty/envelope_summary.h"
+#include "duty/number_text.h"
 #include "duty/scan_band.h"
 #include "duty/text_file.h"
 
@@ -98,8 +98,7 @@ class Shard {
     }
     ++caseLine_number_;
     const std::string first = caseLine_.substr(0, caseLine_.find(','));
-    const auto r = std::from_chars(first.data(), first.data() + first.size(), number_);
-    if (r.ec != std::errc() || r.ptr != first.data() + first.size()) {
+    if (!readWhole(first, number_)) {
       throw MergeError{kBadInput, casesPath_ + ":" + std::to_string(caseLine_number_ + 1) +
                                       ": not a case number"};
     }
