@@ -11,17 +11,8 @@ ConsoleOutput::ConsoleOutput(int fd) : fd_(fd) { setp(buffer_, buffer_ + sizeof 
 ConsoleOutput::~ConsoleOutput() { drain(); }
 
 bool ConsoleOutput::drain() {
-  if (error_ == 0) {
-    for (const char* p = pbase(); p < pptr();) {
-      const long n = platform::writeSome(fd_, p, static_cast<std::size_t>(pptr() - p));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        error_ = n < 0 ? errno : EIO;
-        break;
-      }
-      p += n;
-    }
-  }
+  if (error_ == 0)
+    error_ = platform::writeAll(fd_, pbase(), static_cast<std::size_t>(pptr() - pbase()));
   setp(buffer_, buffer_ + sizeof buffer_);
   if (error_ != 0) errno = error_;
   return error_ == 0;

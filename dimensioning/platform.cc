@@ -74,4 +74,14 @@ bool consoleClearsScreen() { return ::isatty(STDOUT_FILENO) != 0; }
 
 #endif
 
+int writeAll(int port, const char* data, std::size_t size) {
+  for (std::size_t sent = 0; sent < size;) {
+    const long n = writeSome(port, data + sent, size - sent);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
+    sent += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
 }  // namespace dalmeno::platform

@@ -19,6 +19,9 @@ int openPort(const std::string& device);
 // Writes some of the bytes to a port or the console: returns how many, or -1
 // with errno set.
 long writeSome(int port, const char* data, std::size_t size);
+// Writes all the bytes, again after an interrupted write: returns 0, or the
+// errno of the write that failed (EIO for one that wrote nothing).
+int writeAll(int port, const char* data, std::size_t size);
 void closePort(int port);
 
 // The descriptor of the standard output, which carries the dialogue.

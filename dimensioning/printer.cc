@@ -20,23 +20,16 @@ void DevicePrinter::printLine(std::string_view line) {
   text += "\r\n";
   // Each line reaches the printer before the next is read, as a line printer
   // is fed.
-  std::size_t sent = 0;
-  while (sent < text.size()) {
-    const long n = platform::writeSome(port_, text.data() + sent, text.size() - sent);
-    if (n > 0) {
-      sent += static_cast<std::size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    switch (n < 0 ? errno : EIO) {
-      case ENOSPC:  // the parallel-port driver's answer to a paper-out signal
-        throw Fault("Out of paper");
-      case ETIMEDOUT:
-      case EAGAIN:
-        throw Fault("Device timeout");
-      default:
-        throw Fault("Device fault");
-    }
+  switch (platform::writeAll(port_, text.data(), text.size())) {
+    case 0:
+      return;
+    case ENOSPC:  // the parallel-port driver's answer to a paper-out signal
+      throw Fault("Out of paper");
+    case ETIMEDOUT:
+    case EAGAIN:
+      throw Fault("Device timeout");
+    default:
+      throw Fault("Device fault");
   }
 }
 
