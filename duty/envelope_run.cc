@@ -192,30 +192,6 @@ std::string withoutSuffix(const std::string& path) {
   return path;
 }
 
-struct FileError {
-  std::string message;
-};
-
-class Output {
- public:
-  Output(const std::string& path) : path_(path) {
-    std::string error;
-    if (!file_.open(path, error)) throw FileError{"cannot write \"" + path + "\": " + error};
-  }
-  void write(std::string_view text) {
-    std::string error;
-    if (!file_.write(text, error)) throw FileError{"cannot write \"" + path_ + "\": " + error};
-  }
-  void close() {
-    std::string error;
-    if (!file_.close(error)) throw FileError{"cannot write \"" + path_ + "\": " + error};
-  }
-
- private:
-  std::string path_;
-  OutputFile file_;
-};
-
 // The tables written by a thread of their own: the writer hands on each
 // block's text whole and gets an emptied string back, so that its capacity
 // serves again; the system's writes overlap the cases that follow. At most

@@ -119,29 +119,6 @@ std::string baseOf(const std::string& shardDuty) {
   return shardDuty.substr(0, shardDuty.size() - 9) + ".merged";
 }
 
-class Output {
- public:
-  explicit Output(const std::string& path) : path_(path) {
-    std::string error;
-    if (!file_.open(path, error)) fail(error);
-  }
-  void write(std::string_view text) {
-    std::string error;
-    if (!file_.write(text, error)) fail(error);
-  }
-  void close() {
-    std::string error;
-    if (!file_.close(error)) fail(error);
-  }
-
- private:
-  [[noreturn]] void fail(const std::string& error) {
-    throw MergeError{kUsageOrFileError, "cannot write \"" + path_ + "\": " + error};
-  }
-  std::string path_;
-  OutputFile file_;
-};
-
 int merge(const std::vector<std::string>& args, std::ostream& out) {
   std::string outPath;
   std::vector<std::string> inputs;
@@ -234,6 +211,9 @@ int runMerge(const std::vector<std::string>& args, std::ostream& out, std::ostre
   } catch (const MergeError& e) {
     err << "korvant-duty merge: " << e.message << (e.message.back() == '\n' ? "" : "\n");
     return e.status;
+  } catch (const FileError& e) {
+    err << "korvant-duty merge: " << e.message << "\n";
+    return kUsageOrFileError;
   }
 }
 

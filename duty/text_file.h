@@ -29,4 +29,33 @@ class OutputFile {
   std::FILE* file_ = nullptr;
 };
 
+// What went wrong with a file, said in full: "cannot write \"PATH\": REASON".
+struct FileError {
+  std::string message;
+};
+
+// An OutputFile that throws FileError where that returns false.
+class Output {
+ public:
+  explicit Output(const std::string& path) : path_(path) {
+    std::string error;
+    if (!file_.open(path, error)) fail(error);
+  }
+  void write(std::string_view text) {
+    std::string error;
+    if (!file_.write(text, error)) fail(error);
+  }
+  void close() {
+    std::string error;
+    if (!file_.close(error)) fail(error);
+  }
+
+ private:
+  [[noreturn]] void fail(const std::string& error) {
+    throw FileError{"cannot write \"" + path_ + "\": " + error};
+  }
+  std::string path_;
+  OutputFile file_;
+};
+
 }  // namespace duty
