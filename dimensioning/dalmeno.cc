@@ -83,14 +83,16 @@ int runDalmeno(std::istream& in, std::ostream& out, const DalmenoOptions& option
   out.clear();
   errno = 0;
   if (!out.flush() || failed) {
-    const int reason = errno;
-    std::ostream& errors = options.errors ? *options.errors : std::cerr;
-    errors << "dalmeno: cannot write to the console";
-    if (reason != 0) errors << ": " << std::strerror(reason);
-    errors << "\n";
-    return 1;
+    return cannotWriteConsole(options.errors ? *options.errors : std::cerr, errno);
   }
   return status;
+}
+
+int cannotWriteConsole(std::ostream& errors, int reason) {
+  errors << "dalmeno: cannot write to the console";
+  if (reason != 0) errors << ": " << std::strerror(reason);
+  errors << "\n";
+  return 1;
 }
 
 }  // namespace dalmeno

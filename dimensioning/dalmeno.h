@@ -31,4 +31,8 @@ struct DalmenoOptions {
 // output), which a line on `errors` says.
 int runDalmeno(std::istream& in, std::ostream& out, const DalmenoOptions& options = {});
 
+// Tells on `errors` that the console text could not be written, with the
+// errno of the failed write unless it is 0; returns the exit status, 1.
+int cannotWriteConsole(std::ostream& errors, int reason);
+
 }  // namespace dalmeno

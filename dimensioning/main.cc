@@ -12,17 +12,10 @@
 
 namespace {
 
-int cannotWrite(int reason) {
-  std::cerr << "dalmeno: cannot write to the console";
-  if (reason != 0) std::cerr << ": " << std::strerror(reason);
-  std::cerr << "\n";
-  return 1;
-}
-
 // The text of --help or --version; a write that fails is an error.
 int say(std::ostream& console, std::string_view text) {
   if (console << text && console.flush()) return 0;
-  return cannotWrite(errno);
+  return dalmeno::cannotWriteConsole(std::cerr, errno);
 }
 
 }  // namespace
@@ -31,7 +24,7 @@ int main(int argc, char** argv) {
   dalmeno::platform::writeConsoleBytesAsGiven();
   // With the console output closed, a file the calculator opens would take
   // its place and receive the dialogue.
-  if (!dalmeno::platform::consoleOutputOpen()) return cannotWrite(errno);
+  if (!dalmeno::platform::consoleOutputOpen()) return dalmeno::cannotWriteConsole(std::cerr, errno);
   dalmeno::ConsoleOutput output(dalmeno::platform::consoleOutputFd());
   std::ostream console(&output);
   std::cin.tie(&console);  // each question is on the screen before its answer is read
