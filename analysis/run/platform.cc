@@ -82,15 +82,20 @@ bool identityOf(HANDLE handle, BY_HANDLE_FILE_INFORMATION* info) {
          ::GetFileType(handle) == FILE_TYPE_DISK;
 }
 
+// An existing file or folder opened for its identity alone: asking no access
+// and sharing everything, so that a file another program holds open is seen.
+HANDLE openForIdentity(const std::string& name) {
+  return ::CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
 }  // namespace
 
 bool isRegularFileOn(const std::string& name, int fd) {
   if (fd < 0) return false;
   BY_HANDLE_FILE_INFORMATION open{}, named{};
   if (!identityOf(reinterpret_cast<HANDLE>(::_get_osfhandle(fd)), &open)) return false;
-  const HANDLE handle =
-      ::CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE handle = openForIdentity(name);
   const bool known = identityOf(handle, &named);
   if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
   return known && open.dwVolumeSerialNumber == named.dwVolumeSerialNumber &&
@@ -100,9 +105,7 @@ bool isRegularFileOn(const std::string& name, int fd) {
 
 std::string fileIdentity(const std::string& name) {
   BY_HANDLE_FILE_INFORMATION info{};
-  const HANDLE handle =
-      ::CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE handle = openForIdentity(name);
   if (handle == INVALID_HANDLE_VALUE) return {};
   const bool known = ::GetFileInformationByHandle(handle, &info) != 0;
   ::CloseHandle(handle);
