@@ -7,7 +7,6 @@
 #include <exception>
 #include <filesystem>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -324,10 +323,6 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
       }
       return false;
     };
-    // On one thread the tables are written by it; with more, by a thread of
-    // their own.
-    std::optional<BackgroundWriter> tables;
-    if (options.threads > 1) tables.emplace(std::vector<Output*>{&duty, &cases});
     if (options.threads <= 1) {
       CaseConditions conditions;
       CaseOutcome outcome;
@@ -340,6 +335,9 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
         band.add(outcome.number, outcome.scanZ);
       }
     } else {
+      // With more threads than one, the tables are written by a thread of
+      // their own.
+      BackgroundWriter tables({&duty, &cases});
       // A ring of a few thousand cases, fewer for long scans.
       const std::int64_t points = std::max(1, scanPoints(nominal.scan));
       const std::int64_t ring =
@@ -361,15 +359,15 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
             text.cases += o.caseRow;
           },
           [&](BlockText& text) {
-            tables->give(0, text.duty);
-            tables->give(1, text.cases);
+            tables.give(0, text.duty);
+            tables.give(1, text.cases);
           });
       for (const WorkerFold& fold : folds) {
         summary.merge(fold.summary);
         band.merge(fold.band);
       }
+      tables.finish();
     }
-    if (tables) tables->finish();
     duty.close();
     cases.close();
     std::string bandText;
