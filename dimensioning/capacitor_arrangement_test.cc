@@ -8,6 +8,7 @@
 #include "dimensioning/faulting_float.h"
 #include "dimensioning/filter_dimensioning.h"
 #include "dimensioning/number_text.h"
+#include "tests/support/dalmeno_dialogue.h"
 
 namespace dalmeno {
 namespace {
@@ -28,12 +29,10 @@ struct DalmenoArrangement : testing::Test {
   }
 
   void arrange(const std::string& answers) {
-    std::istringstream in(answers);
-    std::ostringstream out;
-    Console screen(out, 80, "\n");
-    Dialogue d{in, screen};
-    arrangeCapacitors(w, r, d);
-    asked = out.str();
+    test_support::TypedDialogue typed;
+    typed.answers(answers);
+    arrangeCapacitors(w, r, typed.d);
+    asked = typed.out.str();
   }
 
   // The question lines only, without the prompts.
