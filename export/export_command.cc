@@ -10,17 +10,11 @@
 #include "export/csv_tables.h"
 #include "export/export_study.h"
 #include "export/workbook_tables.h"
+#include "results/output_name.h"
 #include "results/results_reader.h"
 
 namespace exporting {
 namespace {
-
-// Where the last component of a path begins; on Windows \ separates too.
-#ifdef _WIN32
-constexpr const char* kFolderSeparators = "/\\";
-#else
-constexpr const char* kFolderSeparators = "/";
-#endif
 
 namespace fs = std::filesystem;
 
@@ -64,11 +58,6 @@ struct Plan {
 int usageError(std::ostream& err, const std::string& message) {
   err << "korvant-export: " << message << "\n" << kUsageLine;
   return kExitFailure;
-}
-
-std::string baseName(const std::string& path) {
-  const std::size_t slash = path.find_last_of(kFolderSeparators);
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::vector<std::string> outputsOf(const Plan& plan) {
@@ -173,15 +162,6 @@ int exportOne(const Plan& plan, std::ostream& err) {
 
 }  // namespace
 
-std::string withExtension(const std::string& results, const std::string& extension) {
-  const std::size_t slash = results.find_last_of(kFolderSeparators);
-  const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
-  const std::size_t dot = results.find_last_of('.');
-  // A leading dot starts a hidden file's name, not its extension.
-  const bool hasExtension = dot != std::string::npos && dot > name;
-  return (hasExtension ? results.substr(0, dot) : results) + extension;
-}
-
 int runExportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Options options;
   bool onlyNames = false;
@@ -212,9 +192,12 @@ int runExportCommand(const std::vector<std::string>& args, std::ostream& out, st
 
   std::vector<Plan> plans;
   for (const std::string& input : options.inputs) {
-    Plan plan{input, options.book.empty() ? withExtension(input, ".xlsx") : options.book, {}};
+    Plan plan{
+        input, options.book.empty() ? results::withExtension(input, ".xlsx") : options.book, {}};
     if (options.csv) {
-      plan.csvPrefix = (fs::path(options.csvDir) / withExtension(baseName(input), "")).string();
+      plan.csvPrefix =
+          (fs::path(options.csvDir) / results::withExtension(results::baseName(input), ""))
+              .string();
     }
     plans.push_back(plan);
   }

@@ -15,7 +15,4 @@ constexpr int kExitNotResults = 2;  // an input is not a results file
 // Runs `korvant-export ARGS...` (without the program name).
 int runExportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-// RESULTS with its extension replaced by `extension` (or it added).
-std::string withExtension(const std::string& results, const std::string& extension);
-
 }  // namespace exporting

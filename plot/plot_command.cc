@@ -7,6 +7,7 @@
 #include "plot/picture.h"
 #include "plot/platform.h"
 #include "plot/study.h"
+#include "results/output_name.h"
 
 namespace plot {
 namespace {
@@ -76,13 +77,8 @@ bool writeFile(const std::string& path, std::string_view text, std::ostream& err
 
 }  // namespace
 
-std::string defaultOutputName(const std::string& results) {
-  const std::size_t slash = results.find_last_of('/');
-  const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
-  const std::size_t dot = results.find_last_of('.');
-  // A leading dot starts a hidden file's name, not its extension.
-  const bool hasExtension = dot != std::string::npos && dot > name;
-  return (hasExtension ? results.substr(0, dot) : results) + ".svg";
+std::string defaultOutputName(const std::string& resultsPath) {
+  return results::withExtension(resultsPath, ".svg");
 }
 
 int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
