@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 namespace duty {
 
@@ -35,7 +36,9 @@ bool OutputFile::open(const std::string& path, std::string& error) {
     error = std::strerror(errno);
     return false;
   }
-  std::setvbuf(file_, nullptr, _IOFBF, 1 << 18);
+  constexpr std::size_t kBuffer = 1 << 18;
+  buffer_ = std::make_unique_for_overwrite<char[]>(kBuffer);
+  std::setvbuf(file_, buffer_.get(), _IOFBF, kBuffer);
   return true;
 }
 

@@ -3,6 +3,7 @@
 // tools has. Errors come back as the system's message.
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,10 @@ class OutputFile {
 
  private:
   std::FILE* file_ = nullptr;
+  // The file's buffer, ours: given no buffer, glibc's setvbuf keeps one of
+  // the file system's block size (4 KiB) whatever size is asked, and a table
+  // of 20 MB then takes five thousand writes.
+  std::unique_ptr<char[]> buffer_;
 };
 
 // What went wrong with a file, said in full: "cannot write \"PATH\": REASON".
