@@ -4,7 +4,10 @@
 #   - 10,000 Monte Carlo cases of examples/plant13 in-process on every core
 #     against the same cases run as 10,000 korvant processes under GNU
 #     parallel on the same cores (each case's data file from --cases);
-#   - the in-process run on every core against one thread;
+#   - the in-process run on every core against one thread, and beside it
+#     the same cases as one --shard process per core started at once, which
+#     share nothing: what this machine gives these cases on all its cores
+#     when no thread waits for another;
 #   - the same at 100,009 cases (one round each), and the peak memory of
 #     that run on every core.
 # Usage: duty_envelope.sh KORVANT_DUTY KORVANT MEASURE EXAMPLES WORKDIR
@@ -23,7 +26,8 @@ mkdir -p "$work"
 cd "$work"
 cp "$examples/plant13.dat" .
 
-rounds=3
+rounds=3         # of the GNU parallel comparison, which takes a while
+thread_rounds=11 # of the runs in-process and as shards, each well under a second
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 verdict() { awk -v v="$1" -v op="$2" -v t="$3" 'BEGIN {
@@ -62,24 +66,42 @@ run_processes() {
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f\n", b - a }'
 }
 
-: > all.txt; : > one.txt; : > procs.txt
+# One korvant-duty process per core, each on one thread with its share of
+# the cases (--shard K/CORES), all started at once: "SECONDS".
+run_shards() {
+  rm -rf shards
+  mkdir shards
+  "$measure" /dev/null /dev/null sh -c '
+    k=0
+    while [ $k -lt "$2" ]; do
+      "$1" plant13.dat mc10k.toml -o shards/run.duty.csv -j 1 --shard "$k/$2" > /dev/null &
+      k=$((k + 1))
+    done
+    wait' sh "$duty" "$cores" | awk '{ print $1 }'
+}
+
+: > all.txt; : > one.txt; : > shards.txt; : > procs.txt
 i=0
-while [ $i -lt $rounds ]; do
+while [ $i -lt $thread_rounds ]; do
   run_duty mc10k.toml "$cores" | awk '{ print $1 }' >> all.txt
   run_duty mc10k.toml 1 | awk '{ print $1 }' >> one.txt
-  [ $have_parallel = yes ] && run_processes >> procs.txt
+  run_shards >> shards.txt
+  if [ $i -lt $rounds ] && [ $have_parallel = yes ]; then run_processes >> procs.txt; fi
   i=$((i + 1))
 done
 all=$(median < all.txt)
 one=$(median < one.txt)
+shards=$(median < shards.txt)
 
 load=$(cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo '?')
-echo "korvant-duty envelope, $cases cases of plant13 (median of $rounds rounds, $cores cores;" \
-  "load average $load when done: other work shares the cores)"
+echo "korvant-duty envelope, $cases cases of plant13 (median of $thread_rounds rounds, of $rounds" \
+  "with GNU parallel; $cores cores; load average $load when done: other work shares the cores)"
 printf '  in-process, %d threads   %8.3f s\n' "$cores" "$all"
 printf '  in-process, 1 thread     %8.3f s   all cores %sx faster; %s\n' "$one" \
   "$(ratio "$one" "$all")" "$(verdict "$(ratio "$one" "$all")" '>=' \
   "$(awk -v c="$cores" 'BEGIN { printf "%.1f", 0.6 * c }')")"
+printf '  %d shard processes at once  %8.3f s   1 thread %sx slower: all cores, nothing shared\n' \
+  "$cores" "$shards" "$(ratio "$one" "$shards")"
 if [ $have_parallel = yes ]; then
   procs=$(median < procs.txt)
   printf '  %d korvant processes, GNU parallel -j %d  %8.3f s   in-process %sx faster; %s\n' \
