@@ -7,7 +7,8 @@
 #   - the in-process run on every core against one thread, and beside it
 #     the same cases as one --shard process per core started at once, which
 #     share nothing: what this machine gives these cases on all its cores
-#     when no thread waits for another;
+#     when no thread waits for another; and one of those shards alone, which
+#     shows how much slower a process runs while every core is busy;
 #   - the same at 100,009 cases (one round each), and the peak memory of
 #     that run on every core.
 # Usage: duty_envelope.sh KORVANT_DUTY KORVANT MEASURE EXAMPLES WORKDIR
@@ -80,18 +81,21 @@ run_shards() {
     wait' sh "$duty" "$cores" | awk '{ print $1 }'
 }
 
-: > all.txt; : > one.txt; : > shards.txt; : > procs.txt
+: > all.txt; : > one.txt; : > shards.txt; : > shard.txt; : > procs.txt
 i=0
 while [ $i -lt $thread_rounds ]; do
   run_duty mc10k.toml "$cores" | awk '{ print $1 }' >> all.txt
   run_duty mc10k.toml 1 | awk '{ print $1 }' >> one.txt
   run_shards >> shards.txt
+  "$measure" /dev/null /dev/null "$duty" plant13.dat mc10k.toml -o shards/run.duty.csv -j 1 \
+    --shard "0/$cores" | awk '{ print $1 }' >> shard.txt || true
   if [ $i -lt $rounds ] && [ $have_parallel = yes ]; then run_processes >> procs.txt; fi
   i=$((i + 1))
 done
 all=$(median < all.txt)
 one=$(median < one.txt)
 shards=$(median < shards.txt)
+shard=$(median < shard.txt)
 
 load=$(cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo '?')
 echo "korvant-duty envelope, $cases cases of plant13 (median of $thread_rounds rounds, of $rounds" \
@@ -102,6 +106,8 @@ printf '  in-process, 1 thread     %8.3f s   all cores %sx faster; %s\n' "$one" 
   "$(awk -v c="$cores" 'BEGIN { printf "%.1f", 0.6 * c }')")"
 printf '  %d shard processes at once  %8.3f s   1 thread %sx slower: all cores, nothing shared\n' \
   "$cores" "$shards" "$(ratio "$one" "$shards")"
+printf '  one of those shards alone  %8.3f s   at once they take %sx as long\n' \
+  "$shard" "$(ratio "$shards" "$shard")"
 if [ $have_parallel = yes ]; then
   procs=$(median < procs.txt)
   printf '  %d korvant processes, GNU parallel -j %d  %8.3f s   in-process %sx faster; %s\n' \
