@@ -67,18 +67,20 @@ run_processes() {
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f\n", b - a }'
 }
 
-# One korvant-duty process per core, each on one thread with its share of
-# the cases (--shard K/CORES), all started at once: "SECONDS".
+# The first COUNT of the --shard K/CORES processes of korvant-duty, each on
+# one thread with its share of the cases, all started at once: "SECONDS".
+# All of them give what the machine gives on every core with nothing shared;
+# one of them, what it gives a process while the other cores are idle.
 run_shards() {
   rm -rf shards
   mkdir shards
   "$measure" /dev/null /dev/null sh -c '
     k=0
-    while [ $k -lt "$2" ]; do
+    while [ $k -lt "$3" ]; do
       "$1" plant13.dat mc10k.toml -o shards/run.duty.csv -j 1 --shard "$k/$2" > /dev/null &
       k=$((k + 1))
     done
-    wait' sh "$duty" "$cores" | awk '{ print $1 }'
+    wait' sh "$duty" "$cores" "$1" | awk '{ print $1 }'
 }
 
 : > all.txt; : > one.txt; : > shards.txt; : > shard.txt; : > procs.txt
@@ -86,9 +88,8 @@ i=0
 while [ $i -lt $thread_rounds ]; do
   run_duty mc10k.toml "$cores" | awk '{ print $1 }' >> all.txt
   run_duty mc10k.toml 1 | awk '{ print $1 }' >> one.txt
-  run_shards >> shards.txt
-  "$measure" /dev/null /dev/null "$duty" plant13.dat mc10k.toml -o shards/run.duty.csv -j 1 \
-    --shard "0/$cores" | awk '{ print $1 }' >> shard.txt || true
+  run_shards "$cores" >> shards.txt
+  run_shards 1 >> shard.txt
   if [ $i -lt $rounds ] && [ $have_parallel = yes ]; then run_processes >> procs.txt; fi
   i=$((i + 1))
 done
