@@ -16,8 +16,8 @@
 #include "analysis/run/run_error.h"
 #include "analysis/run/run_files.h"
 #include "analysis/run/run_sequence.h"
-#include "analysis/run/same_file.h"
 #include "analysis/run/stop_signals.h"
+#include "system/same_file.h"
 
 namespace korvant {
 namespace {
@@ -164,7 +164,7 @@ bool refuseSharedStudyFiles(const std::vector<FileChoice>& studies, std::ostream
   };
   std::unordered_map<std::string, Owner> owners;
   for (std::size_t i = 0; i < studies.size(); ++i) {
-    owners.try_emplace(diskFileKey(studies[i].data.opened), Owner{i, nullptr});
+    owners.try_emplace(sys::diskFileKey(studies[i].data.opened), Owner{i, nullptr});
   }
   for (std::size_t i = 0; i < studies.size(); ++i) {
     const FileChoice& study = studies[i];
@@ -172,7 +172,8 @@ bool refuseSharedStudyFiles(const std::vector<FileChoice>& studies, std::ostream
          {std::pair<const char*, const FileName*>{"results file", &study.results},
           {"data listing file", &study.listing}}) {
       if (!name->onDisk()) continue;
-      const auto [owner, added] = owners.try_emplace(diskFileKey(name->opened), Owner{i, role});
+      const auto [owner, added] =
+          owners.try_emplace(sys::diskFileKey(name->opened), Owner{i, role});
       // Within one study the run's own checks speak.
       if (added || owner->second.study == i) continue;
       const std::string what =

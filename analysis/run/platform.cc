@@ -73,48 +73,6 @@ bool emptyRegularFile(std::FILE* file) {
   return error == 0;
 }
 
-namespace {
-
-// The volume and the file index: what tells one file from another on
-// Windows, where the inode of stat() is always 0.
-bool identityOf(HANDLE handle, BY_HANDLE_FILE_INFORMATION* info) {
-  return handle != INVALID_HANDLE_VALUE && ::GetFileInformationByHandle(handle, info) &&
-         ::GetFileType(handle) == FILE_TYPE_DISK;
-}
-
-// An existing file or folder opened for its identity alone: asking no access
-// and sharing everything, so that a file another program holds open is seen.
-HANDLE openForIdentity(const std::string& name) {
-  return ::CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-}
-
-}  // namespace
-
-bool isRegularFileOn(const std::string& name, int fd) {
-  if (fd < 0) return false;
-  BY_HANDLE_FILE_INFORMATION open{}, named{};
-  if (!identityOf(reinterpret_cast<HANDLE>(::_get_osfhandle(fd)), &open)) return false;
-  const HANDLE handle = openForIdentity(name);
-  const bool known = identityOf(handle, &named);
-  if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
-  return known && open.dwVolumeSerialNumber == named.dwVolumeSerialNumber &&
-         open.nFileIndexHigh == named.nFileIndexHigh && open.nFileIndexLow == named.nFileIndexLow &&
-         !(open.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-std::string fileIdentity(const std::string& name) {
-  BY_HANDLE_FILE_INFORMATION info{};
-  const HANDLE handle = openForIdentity(name);
-  if (handle == INVALID_HANDLE_VALUE) return {};
-  const bool known = ::GetFileInformationByHandle(handle, &info) != 0;
-  ::CloseHandle(handle);
-  if (!known) return {};
-  const unsigned long long index =
-      (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-  return std::to_string(info.dwVolumeSerialNumber) + " " + std::to_string(index);
-}
-
 int consoleOutputFd() { return ::_fileno(stdout); }
 
 void writeConsoleBytesAsGiven() {
@@ -191,20 +149,6 @@ bool emptyRegularFile(std::FILE* file) {
   struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return true;
   return ::ftruncate(fd, 0) == 0;
-}
-
-bool isRegularFileOn(const std::string& name, int fd) {
-  struct stat open {};
-  struct stat named {};
-  if (fd < 0 || ::fstat(fd, &open) != 0 || !S_ISREG(open.st_mode)) return false;
-  if (::stat(name.c_str(), &named) != 0) return false;
-  return named.st_dev == open.st_dev && named.st_ino == open.st_ino;
-}
-
-std::string fileIdentity(const std::string& name) {
-  struct stat file {};
-  if (::stat(name.c_str(), &file) != 0) return {};
-  return std::to_string(file.st_dev) + " " + std::to_string(file.st_ino);
 }
 
 int consoleOutputFd() { return STDOUT_FILENO; }

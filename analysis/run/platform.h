@@ -1,8 +1,7 @@
 #pragma once
 // What the run needs of the operating system, in one place: how an output
 // name spells a device, opening outputs and devices, emptying a file, the
-// identity of the file behind the console, the console's byte stream. Linux
-// and Windows differ only here.
+// console's byte stream. Linux and Windows differ only here and in system/.
 //
 // Every file is opened in binary mode: a disk output holds exactly the bytes
 // of its records, one "\n" after each, on both systems.
@@ -35,14 +34,6 @@ std::FILE* openDiskOutput(const std::string& name);
 // Empties a regular file open for writing; a FIFO or a device has nothing to
 // drop. false with errno set when it cannot.
 bool emptyRegularFile(std::FILE* file);
-
-// Whether `name` designates the regular file open on the descriptor `fd`
-// (the file that the console output goes to, when it is redirected to one).
-bool isRegularFileOn(const std::string& name, int fd);
-
-// The identity of an existing file as a text ("" when there is none): the
-// device and inode on Linux, the volume and file index on Windows.
-std::string fileIdentity(const std::string& name);
 
 // The descriptor of the standard output, which carries the console text.
 int consoleOutputFd();

@@ -8,7 +8,7 @@
 #include "analysis/run/open_output.h"
 #include "analysis/run/platform.h"
 #include "analysis/run/run_error.h"
-#include "analysis/run/same_file.h"
+#include "system/same_file.h"
 
 namespace korvant {
 namespace {
@@ -30,7 +30,7 @@ std::ifstream openDataFile(const std::string& name) {
 
 // An output that is the file behind the console would mix two writers in it.
 void refuseConsoleFile(const FileName& output, std::string_view role, int consoleOutputFd) {
-  if (output.onDisk() && platform::isRegularFileOn(output.opened, consoleOutputFd)) {
+  if (output.onDisk() && sys::isRegularFileOn(output.opened, consoleOutputFd)) {
     throw RunError(std::string(role) + " " + quoted(output.opened) +
                    " is the file that the console output goes to; nothing was written");
   }
@@ -40,15 +40,15 @@ void refuseSharedFiles(const FileChoice& choice, int consoleOutputFd) {
   const FileName& results = choice.results;
   const FileName& listing = choice.listing;
   const std::string& data = choice.data.opened;
-  if (results.onDisk() && sameDiskFile(results.opened, data)) {
+  if (results.onDisk() && sys::sameDiskFile(results.opened, data)) {
     throw RunError("results file " + quoted(results.opened) +
                    " is the data file; nothing was written");
   }
-  if (listing.onDisk() && sameDiskFile(listing.opened, data)) {
+  if (listing.onDisk() && sys::sameDiskFile(listing.opened, data)) {
     throw RunError("data listing file " + quoted(listing.opened) +
                    " is the data file; nothing was written");
   }
-  if (results.onDisk() && listing.onDisk() && sameDiskFile(results.opened, listing.opened)) {
+  if (results.onDisk() && listing.onDisk() && sys::sameDiskFile(results.opened, listing.opened)) {
     throw RunError("results file " + quoted(results.opened) + " and data listing file " +
                    quoted(listing.opened) + " are the same file; nothing was written");
   }

@@ -1,11 +1,11 @@
-#include "analysis/run/same_file.h"
+#include "system/same_file.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "analysis/run/platform.h"
+#include "system/file_identity.h"
 
-namespace korvant {
+namespace sys {
 namespace {
 
 namespace fs = std::filesystem;
@@ -13,9 +13,11 @@ namespace fs = std::filesystem;
 // As many links as the system follows in one name before it gives up.
 constexpr int kMaxLinks = 40;
 
-// Where opening `name` for writing creates the file: through every link of
-// the name itself, which may point at names that do not exist yet.
-fs::path createdPath(const fs::path& name) {
+}  // namespace
+
+// Through every link of the name itself, which may point at names that do
+// not exist yet.
+fs::path writtenPath(const fs::path& name) {
   std::error_code error;
   fs::path path = fs::absolute(name, error);
   if (error) return name.lexically_normal();
@@ -28,8 +30,6 @@ fs::path createdPath(const fs::path& name) {
   return error ? path.lexically_normal() : resolved;
 }
 
-}  // namespace
-
 bool sameDiskFile(const std::string& a, const std::string& b) {
   return diskFileKey(a) == diskFileKey(b);
 }
@@ -37,9 +37,19 @@ bool sameDiskFile(const std::string& a, const std::string& b) {
 // An existing file is its identity on the system (device and inode); a name
 // of a file still to be created, the path where it would be created.
 std::string diskFileKey(const std::string& name) {
-  const std::string identity = platform::fileIdentity(name);
+  const std::string identity = fileIdentity(name);
   if (!identity.empty()) return "file " + identity;
-  return "path " + createdPath(name).string();
+  return "path " + writtenPath(name).string();
 }
 
-}  // namespace korvant
+std::string diskFileKeyOn(int fd) {
+  const std::string identity = regularFileIdentityOn(fd);
+  return identity.empty() ? std::string() : "file " + identity;
+}
+
+bool isRegularFileOn(const std::string& name, int fd) {
+  const std::string open = regularFileIdentityOn(fd);
+  return !open.empty() && open == fileIdentity(name);
+}
+
+}  // namespace sys

@@ -1,4 +1,4 @@
-#include "analysis/run/same_file.h"
+#include "system/same_file.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "tests/support/files.h"
 #include "tests/support/scratch_dir.h"
 
-namespace korvant {
+namespace sys {
 namespace {
 
 using test_support::readFile;
@@ -46,4 +46,4 @@ TEST(SameFile, FilesStillToBeCreatedByResolvedPath) {
 }
 
 }  // namespace
-}  // namespace korvant
+}  // namespace sys

@@ -5,9 +5,10 @@
 // itself included (a dangling link, or a chain of them, creates the file at
 // the end of the chain).
 
+#include <filesystem>
 #include <string>
 
-namespace korvant {
+namespace sys {
 
 bool sameDiskFile(const std::string& a, const std::string& b);
 
@@ -15,4 +16,15 @@ bool sameDiskFile(const std::string& a, const std::string& b);
 // that many names are compared through a map rather than each with each.
 std::string diskFileKey(const std::string& name);
 
-}  // namespace korvant
+// The key of the regular file open on the descriptor `fd` ("" when it is a
+// terminal, a pipe or a device): the file that the console goes to.
+std::string diskFileKeyOn(int fd);
+
+// Whether `name` designates the regular file open on `fd`.
+bool isRegularFileOn(const std::string& name, int fd);
+
+// Where opening `name` for writing writes: the absolute path at the end of
+// the name's links, "." and ".." resolved.
+std::filesystem::path writtenPath(const std::filesystem::path& name);
+
+}  // namespace sys
