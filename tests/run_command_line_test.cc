@@ -183,6 +183,21 @@ TEST(RunCommandLine, QuietLeavesOutTheClosingReport) {
             shown.substr(0, shown.find("\n...\nFIN DE LA EJECUCION")));
 }
 
+// The dialogue reads a typed NUL.RES as the null device; a name that the
+// program makes from the data file's name is always a file on disk, so a
+// study named NUL.dat keeps its results. (On Windows no NUL.dat can be read.)
+TEST(RunCommandLine, NamesMadeFromTheDataFileAreDiskFiles) {
+  ScratchDir dir;
+  fs::copy_file(fs::path(EXAMPLES_DIR) / "plant13.dat", "NUL.dat");
+  fs::copy_file(fs::path(EXAMPLES_DIR) / "plant13.dat", "p.dat");
+  writeFile("answers", "p.dat\np.res\np.lst\n0\n");
+  ASSERT_EQ(shellStatus(kKorvant + " < answers > /dev/null 2>&1"), 0);
+  ASSERT_EQ(shellStatus(kKorvant + " -q -L NUL.dat > out.txt 2> err.txt"), 0);
+  EXPECT_EQ(readFile("err.txt"), "");
+  EXPECT_EQ(readFile("NUL.res"), readFile("p.res"));
+  EXPECT_EQ(readFile("NUL.lst"), readFile("p.lst"));
+}
+
 TEST(RunCommandLine, LongNamesUsedWholeWhereTheDialogueCutsThem) {
   const std::string folder = "estudios_de_armonicos_2026/planta_norte";
   const std::string data = folder + "/resultados_planta_norte_2026_revision3.dat";

@@ -78,11 +78,14 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine* line, s
 FileChoice choiceFor(const CommandLine& line, const std::string& data) {
   FileChoice choice;
   choice.data = wholeFileName(data);
-  choice.results = wholeFileName(line.results.empty() ? withExtension(data, ".res") : line.results);
+  choice.results = line.results.empty() ? derivedFileName(withExtension(data, ".res"))
+                                        : wholeFileName(line.results);
   if (!line.listing.empty()) {
     choice.listing = wholeFileName(line.listing);
+  } else if (line.listingBeside) {
+    choice.listing = derivedFileName(withExtension(data, ".lst"));
   } else {
-    choice.listing = wholeFileName(line.listingBeside ? withExtension(data, ".lst") : "NUL");
+    choice.listing = wholeFileName("NUL");
   }
   choice.reportType = line.reportType;
   return choice;

@@ -36,6 +36,12 @@ FileName wholeFileName(std::string_view name) {
   return whole;
 }
 
+FileName derivedFileName(std::string_view name) {
+  FileName derived = wholeFileName(name);
+  derived.device = Device::kNone;
+  return derived;
+}
+
 void refuseControlBytes(const FileName& name, std::string_view role) {
   const auto control = std::find_if(name.opened.begin(), name.opened.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);

@@ -28,6 +28,11 @@ FileName fileNameOf(std::string_view answer);
 // blank-filled to 36 columns or longer, so the closing report shows it all.
 FileName wholeFileName(std::string_view name);
 
+// A name made from the data file's name (its .res or .lst), used whole and
+// always a disk file: a study named NUL.dat has its results in NUL.res, not
+// in the null device.
+FileName derivedFileName(std::string_view name);
+
 // A control byte in a name would reach the system cut or mangled (a NUL ends
 // the name there) and the closing report raw: throws RunError naming `role`
 // ("data file name") when the name holds one.
