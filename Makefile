@@ -6,6 +6,9 @@ BUILD ?= build
 WINDOWS_BUILD ?= build-windows
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+# The Debian packages that each part needs, installed when missing
+# (scripts/setup); `make test SETUP=true` leaves the machine as it is.
+SETUP ?= scripts/setup
 
 .PHONY: all build test demo install package windows bench verify clean
 
@@ -17,7 +20,9 @@ $(BUILD)/CMakeCache.txt:
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+test:
+	@$(SETUP) test
+	@$(MAKE) --no-print-directory build
 	@if [ ! -f $(BUILD)/CTestTestfile.cmake ]; then \
 	  echo "make test: the tests are off in $(BUILD) (GoogleTest was not found;" \
 	       "install libgtest-dev, then rm -rf $(BUILD) and make test again)"; exit 1; fi
@@ -27,6 +32,7 @@ test: build
 # in out/demo/ and shows its results file. The build is quiet here, its output
 # shown only when it fails: the results are what the demo is for.
 demo:
+	@$(SETUP) demo
 	@echo "=== building the programs in $(BUILD)/ (log: $(BUILD)/demo-build.log)"
 	@mkdir -p $(BUILD)
 	@{ [ -f $(BUILD)/CMakeCache.txt ] || \
