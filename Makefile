@@ -17,7 +17,11 @@ all: build
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
+# Configured again before each build (a fraction of a second): what was not
+# found before (GoogleTest, toml++, a tool of the tests) is looked for anew, so
+# a package installed since is used without removing the build folder.
 build: $(BUILD)/CMakeCache.txt
+	@cmake -S . -B $(BUILD) > /dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 test:
@@ -25,31 +29,23 @@ test:
 	@$(MAKE) --no-print-directory build
 	@if [ ! -f $(BUILD)/CTestTestfile.cmake ]; then \
 	  echo "make test: the tests are off in $(BUILD) (GoogleTest was not found;" \
-	       "install libgtest-dev, then rm -rf $(BUILD) and make test again)"; exit 1; fi
+	       "install libgtest-dev and make test again)"; exit 1; fi
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# Runs each example study (examples/NAME.dat answered by examples/NAME.answers)
-# in out/demo/ and shows its results file. The build is quiet here, its output
-# shown only when it fails: the results are what the demo is for.
+# A tour of the tools on the example study plant13 in out/demo/
+# (scripts/demo). The build is quiet here, its output shown only when it
+# fails: the tour is what the demo is for.
 demo:
 	@$(SETUP) demo
 	@echo "=== building the programs in $(BUILD)/ (log: $(BUILD)/demo-build.log)"
 	@mkdir -p $(BUILD)
-	@{ [ -f $(BUILD)/CMakeCache.txt ] || \
-	   cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS); } \
+	@{ if [ -f $(BUILD)/CMakeCache.txt ]; then cmake -S . -B $(BUILD); else \
+	   cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS); fi; } \
 	   > $(BUILD)/demo-build.log 2>&1 && \
-	 cmake --build $(BUILD) -j $(JOBS) --target korvant >> $(BUILD)/demo-build.log 2>&1 || \
+	 cmake --build $(BUILD) -j $(JOBS) --target programs >> $(BUILD)/demo-build.log 2>&1 || \
 	 { cat $(BUILD)/demo-build.log; exit 1; }
 	@grep -h -A1 'GoogleTest not found' $(BUILD)/demo-build.log | sed 's/^ */    /' || true
-	@mkdir -p out/demo
-	@cp examples/*.dat out/demo/
-	@for answers in examples/*.answers; do \
-	  name=$$(basename $$answers .answers); \
-	  echo "=== $$name: korvant < $$answers (in out/demo)"; \
-	  (cd out/demo && ../../$(BUILD)/analysis/run/korvant < ../../$$answers) || exit $$?; \
-	  echo; echo "=== $$name: results file out/demo/$$name.res"; \
-	  cat out/demo/$$name.res; \
-	done
+	@scripts/demo $(BUILD)
 
 install: build
 	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)

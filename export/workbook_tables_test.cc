@@ -21,7 +21,7 @@ using test_support::quoted;
 std::string sheetsOf(const std::string& book) {
   int status;
   const std::string out = test_support::shellOutput(
-      quoted(PYTHON) +
+      quoted(test_support::pythonWith("openpyxl")) +
           " -c 'import openpyxl,sys\n"
           "for ws in openpyxl.load_workbook(sys.argv[1]):\n"
           "  print(ws.title + \": \" + repr([list(r) for r in ws.values]) + \" \" + "
@@ -33,6 +33,7 @@ std::string sheetsOf(const std::string& book) {
 }
 
 TEST(WorkbookTables, ALongTableGoesOnInFurtherSheetsEachWithItsHeader) {
+  if (test_support::pythonWith("openpyxl").empty()) GTEST_SKIP() << test_support::kNoReaderPython;
   test_support::ScratchDir dir;
   WorkbookTables book("long.xlsx", "long.res", 3);  // a header and two rows a sheet
   for (int point = 1; point <= 5; ++point) {
@@ -58,6 +59,7 @@ TEST(WorkbookTables, ALongTableGoesOnInFurtherSheetsEachWithItsHeader) {
 // Note lines are free text: one that reads like the DAT1 line, and rows
 // after it, are notes when a later DAT1 line begins the tables.
 TEST(WorkbookTables, NotesThatReadLikeTheTablesStayNotes) {
+  if (test_support::pythonWith("openpyxl").empty()) GTEST_SKIP() << test_support::kNoReaderPython;
   test_support::ScratchDir dir;
   const std::string dat1 = " DAT1;RAMA;C uF;L mHy;N;RS ohm;RP ohm;U KV;PERD;Qf MVA;UC;UL;Qc MVA";
   test_support::writeFile(
@@ -86,6 +88,7 @@ namespace exporting {
 namespace {
 
 TEST(WorkbookTables, NotesSayWhatACutFileLacks) {
+  if (test_support::pythonWith("openpyxl").empty()) GTEST_SKIP() << test_support::kNoReaderPython;
   test_support::ScratchDir dir;
   const std::string whole = test_support::readFile(std::string(EXPORT_DATA) + "/oversized.res");
   std::size_t end = 0;

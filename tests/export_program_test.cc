@@ -25,12 +25,18 @@ using test_support::writeFile;
 const std::string kExport = EXPORT_BINARY;
 const char* const kTables[] = {"DAT", "FS", "HFS"};
 
+// Debian's python3 with the readers of the checks, "" when there is none.
+const std::string& readerPython() {
+  static const std::string python = test_support::pythonWith("openpyxl, pandas");
+  return python;
+}
+
 // "ok" from the independent reading of the results file, or what differs.
 std::string checkedAgainst(const std::string& results, const std::string& book,
                            const std::string& csvPrefix) {
   int status;
-  return shellOutput(quoted(PYTHON) + " " + quoted(EXPORT_CHECK) + " " + quoted(results) + " " +
-                         quoted(book) + " " + quoted(csvPrefix) + " 2>&1",
+  return shellOutput(quoted(readerPython()) + " " + quoted(EXPORT_CHECK) + " " + quoted(results) +
+                         " " + quoted(book) + " " + quoted(csvPrefix) + " 2>&1",
                      &status);
 }
 
@@ -55,6 +61,7 @@ void runExample(const std::string& name, char reportType, bool crlf) {
 }
 
 TEST(ExportProgram, ExampleStudiesReadBackAsTheirResultsFiles) {
+  if (readerPython().empty()) GTEST_SKIP() << test_support::kNoReaderPython;
   ScratchDir dir;
   struct Case {
     std::string name;
@@ -85,8 +92,10 @@ TEST(ExportProgram, ExampleStudiesReadBackAsTheirResultsFiles) {
 
   // LibreOffice opens each workbook and saves every sheet as shown: the
   // same text as the CSV files.
-  if (std::string(SOFFICE).empty()) GTEST_SKIP() << "no LibreOffice Calc";
-  std::string command = quoted(SOFFICE) + " --headless -env:UserInstallation=file://" +
+  const std::string soffice = test_support::findProgram({"soffice"});
+  if (soffice.empty())
+    GTEST_SKIP() << "LibreOffice Calc not found (Debian package libreoffice-calc-nogui)";
+  std::string command = quoted(soffice) + " --headless -env:UserInstallation=file://" +
                         (dir.path() / "profile").string() +
                         " --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,"
                         "true,true,false,false,-1' --outdir calc";
@@ -105,6 +114,7 @@ TEST(ExportProgram, ExampleStudiesReadBackAsTheirResultsFiles) {
 // whose fields overflow in every table: the CSV files as worked out by hand,
 // the workbook's notes sheet as the file's notes.
 TEST(ExportProgram, ArchiveFileWithOverflowsAsWorkedOutByHand) {
+  if (readerPython().empty()) GTEST_SKIP() << test_support::kNoReaderPython;
   ScratchDir dir;
   const fs::path data = EXPORT_DATA;
   fs::copy_file(data / "oversized.res", "oversized.res");
@@ -115,7 +125,7 @@ TEST(ExportProgram, ArchiveFileWithOverflowsAsWorkedOutByHand) {
   }
   EXPECT_EQ(checkedAgainst("oversized.res", "oversized.xlsx", "out/oversized"), "ok\n");
   int status;
-  EXPECT_EQ(shellOutput(quoted(PYTHON) +
+  EXPECT_EQ(shellOutput(quoted(readerPython()) +
                             " -c 'import openpyxl,sys\n"
                             "for r in openpyxl.load_workbook(sys.argv[1])[\"Notes\"].values:\n"
                             "  print(repr(r))' oversized.xlsx",

@@ -2,9 +2,6 @@
 # example studies and of an archive file, read back by openpyxl, pandas and
 # LibreOffice Calc, and its errors.
 if(TARGET korvant-export)
-  # Debian's python3, which has openpyxl and pandas, before any other on the PATH.
-  find_program(KORVANT_PYTHON python3 HINTS /usr/bin)
-  find_program(KORVANT_SOFFICE soffice HINTS /usr/bin)
   korvant_test(export_program_test
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/export_program_test.cc
     DEFINITIONS KORVANT_BINARY="$<TARGET_FILE:korvant>"
@@ -12,7 +9,5 @@ if(TARGET korvant-export)
                 EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples"
                 EXPORT_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data/export"
                 EXPORT_CHECK="${CMAKE_CURRENT_SOURCE_DIR}/export/check_export.py"
-                PYTHON="${KORVANT_PYTHON}"
-                SOFFICE="${KORVANT_SOFFICE}"
     PROGRAMS korvant korvant-export)
 endif()

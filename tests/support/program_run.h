@@ -81,4 +81,20 @@ inline std::string findProgram(std::initializer_list<const char*> names) {
   return {};
 }
 
+// Debian's python3 when it has the modules `imports` ("openpyxl, pandas"),
+// else "": looked up when the test runs, so that a package installed after
+// the build is found.
+inline std::string pythonWith(const std::string& imports) {
+  for (const std::string& python : {std::string("/usr/bin/python3"), findProgram({"python3"})}) {
+    if (python.empty()) continue;
+    const std::string check =
+        quoted(python) + " -c " + quoted("import " + imports) + " 2>/dev/null";
+    if (shellStatus(check) == 0) return python;
+  }
+  return {};
+}
+
+inline constexpr const char* kNoReaderPython =
+    "python3 with openpyxl and pandas not found (Debian packages python3-openpyxl, python3-pandas)";
+
 }  // namespace test_support
