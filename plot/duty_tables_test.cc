@@ -84,7 +84,7 @@ TEST_F(DutyTables, TablesThatDoNotRead) {
   EXPECT_EQ(e.message.rfind("b.csv:1: not a table of korvant-duty", 0), 0u) << e.message;
   writeFile("c.csv", std::string(kDuty) + "nominal,x,capacitor_rms_voltage,1,V,1,1,110,OK\n");
   EXPECT_FALSE(readDutyTable("c.csv", &p, &e));
-  EXPECT_EQ(e.message, "c.csv:7: a branch, percent or limit that is not a number");
+  EXPECT_EQ(e.message, "c.csv:7: the branch \"x\" is not a number from 1 to 20");
   EXPECT_FALSE(e.cannotOpen);
 }
 
