@@ -41,7 +41,12 @@ constexpr const char* kUsage =
     "  --help       this text\n"
     "  --version    the program's version\n"
     "\n"
-    "exit status: 0 done, 1 usage or file error, 2 RESULTS is not a results file\n";
+    "The picture is written whole under a temporary name beside it, then renamed.\n"
+    "\n"
+    "exit status: 0 done, 1 usage or file error, or the picture named as a file\n"
+    "read (RESULTS, a table) or the console output's file (nothing written);\n"
+    "2 RESULTS is not a results file, or a table is not korvant-duty's or holds\n"
+    "a number that cannot be drawn (the line and column named)\n";
 
 // The files the run reads, then the console and the picture: the picture
 // may be none of them under any name (./name, a link, a dangling link).

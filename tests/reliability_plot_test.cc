@@ -352,6 +352,15 @@ std::vector<Case> cases() {
                                 " FS-2;  2;999999999999999.;         .250000;        4.000000;\n"));
            },
        .picture = Picture::kDrawn},
+      {.what = "orders and |Z| across the whole width of the fields",
+       .arguments = "study.res",
+       .setup =
+           [] {
+             writeFile("study.res",
+                       withScan(" FS-2;  1;-99999999999999.;         .000001;999999999999999.;\n"
+                                " FS-2;  2;999999999999999.;         .250000;         .000001;\n"));
+           },
+       .picture = Picture::kDrawn},
       // A long scan is kept as drawn: a picture of the pixel columns.
       {.what = "a 100,000-point scan",
        .arguments = "study.res",
