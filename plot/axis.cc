@@ -1,5 +1,6 @@
 #include "plot/axis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -18,12 +19,16 @@ double Scale::at(double value) const {
 LinearTicks linearTicks(double lo, double hi, int maxTicks) {
   LinearTicks ticks;
   const double span = hi - lo;
-  if (!(span > 0) || maxTicks < 2) {
+  // An infinite span (or end) has no step: one tick, where the search for a
+  // step would go on for ever.
+  if (!(span > 0) || !std::isfinite(span) || maxTicks < 2) {
     ticks.values.push_back(lo);
     return ticks;
   }
+  // The first step tried gives at most ten times too many ticks, so that the
+  // search ends within two powers of ten; the bound keeps it finite even so.
   double power = std::pow(10.0, std::floor(std::log10(span / maxTicks)));
-  for (;; power *= 10) {
+  for (int tries = 0; tries < 8 && std::isfinite(power); ++tries, power *= 10) {
     for (double m : {1.0, 2.0, 5.0}) {
       const double step = m * power;
       // A little slack keeps an end that is a multiple of the step.
@@ -38,6 +43,8 @@ LinearTicks linearTicks(double lo, double hi, int maxTicks) {
       }
     }
   }
+  ticks.values.push_back(lo);
+  return ticks;
 }
 
 double roundUp(double value) {
@@ -46,9 +53,11 @@ double roundUp(double value) {
 }
 
 Decades decadesAround(double lo, double hi) {
+  // Within the decades a double holds, whatever lo and hi are.
+  constexpr double kFirst = -300, kLast = 300;
   Decades d;
-  d.first = static_cast<int>(std::floor(std::log10(lo) + 1e-9));
-  d.last = static_cast<int>(std::ceil(std::log10(hi) - 1e-9));
+  d.first = static_cast<int>(std::clamp(std::floor(std::log10(lo) + 1e-9), kFirst, kLast - 1));
+  d.last = static_cast<int>(std::clamp(std::ceil(std::log10(hi) - 1e-9), kFirst, kLast));
   if (d.last <= d.first) d.last = d.first + 1;
   return d;
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <utility>
+
 namespace plot {
 namespace {
 
@@ -26,6 +30,26 @@ TEST(Axis, LinearTicksAreMultiplesOfARoundStepInsideTheRange) {
     EXPECT_NEAR(t.values.front(), c.first, 1e-9);
     EXPECT_NEAR(t.values.back(), c.last, 1e-9);
   }
+}
+
+// Ends no step can divide (an overflowing or infinite span, a NaN) give one
+// tick at once, never an endless search for a step.
+TEST(Axis, RangesWithoutARoundStepEndAtOnce) {
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const auto& [lo, hi] :
+       {std::pair{0.0, inf}, {-1.7e308, 1.7e308}, {-inf, 5.0}, {0.0, std::nan("")}}) {
+    SCOPED_TRACE(testing::Message() << lo << ".." << hi);
+    const LinearTicks t = linearTicks(lo, hi, 6);
+    ASSERT_EQ(t.values.size(), 1u);
+    EXPECT_EQ(t.values.front(), lo);
+  }
+  const LinearTicks widest = linearTicks(0, 1.7e308, 6);
+  EXPECT_DOUBLE_EQ(widest.step, 5e307);
+  EXPECT_EQ(widest.values.size(), 4u);
+
+  const Decades extreme = decadesAround(1e-320, 1.7e308);
+  EXPECT_EQ(extreme.first, -300);
+  EXPECT_EQ(extreme.last, 300);
 }
 
 TEST(Axis, RoundTopsAndDecades) {

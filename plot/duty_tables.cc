@@ -5,10 +5,30 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace plot {
 namespace {
+
+// The numbers a column may hold to be drawn, and how a message says so.
+struct Range {
+  double lowest, highest;
+  const char* text;
+  bool infinite = false;  // inf is read too (and means "not drawn")
+};
+
+// korvant-duty's percents are duties over their ratings, its limits those
+// of a ratings file (110 %, 135 %, ...): a million per cent, ten thousand
+// times a rating, is far beyond what a study means, and an axis up to it
+// still has round ticks, where one up to 1e308 overflows and has none.
+constexpr Range kPercents{0, 1e6, "from 0 to 1e6"};
+// korvant's studies have at most 20 filter branches.
+constexpr Range kBranches{1, 20, "from 1 to 20"};
+// Harmonic orders: a scan reaches the first hundreds, far below this.
+constexpr Range kOrders{0, 1e6, "from 0 to 1e6"};
+// The band is kept in single precision, inf where nothing is connected.
+constexpr Range kImpedances{0, std::numeric_limits<float>::max(), "from 0 to 3.4e38, or inf", true};
 
 std::vector<std::string> fields(const std::string& line) {
   std::vector<std::string> out;
@@ -25,37 +45,55 @@ bool number(const std::string& text, double& value) {
   return !text.empty() && r.ec == std::errc() && r.ptr == end;
 }
 
-bool whole(const std::string& text, int& value) {
-  const auto end = text.data() + text.size();
-  const auto r = std::from_chars(text.data(), end, value);
-  return !text.empty() && r.ec == std::errc() && r.ptr == end;
+// The number of the column `column` in `range`; false with `message` naming
+// the column when it is not.
+bool numberIn(const std::string& text, const char* column, const Range& range, double& value,
+              std::string& message) {
+  const bool read = number(text, value);
+  if (read && ((value >= range.lowest && value <= range.highest) ||
+               (range.infinite && value == std::numeric_limits<double>::infinity()))) {
+    return true;
+  }
+  message = std::string("the ") + column + " \"" + text + "\" is not a number " + range.text;
+  return false;
 }
 
-// Reads the file's lines after checking its header; `row` takes each line
-// with its number and returns false (with a message) for one that does not
-// read.
-template <typename Row>
-bool readTable(const std::string& path, const std::string& header, Row row, DutyTableError* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = {"cannot open " + path + ": " + std::strerror(errno), true};
+bool branchIn(const std::string& text, int& branch, std::string& message) {
+  double value = 0;
+  if (!numberIn(text, "branch", kBranches, value, message)) return false;
+  if (value != std::floor(value)) {
+    message = "the branch \"" + text + "\" is not a whole number";
     return false;
   }
+  branch = static_cast<int>(value);
+  return true;
+}
+
+// Reads the lines after checking the header; `row` takes each line's fields
+// and returns false (with a message) for one that does not read.
+template <typename Row>
+bool readTable(std::istream& in, const std::string& name, const std::string& header, Row row,
+               DutyTableError* error) {
   std::string line;
   if (!std::getline(in, line) || line != header) {
-    *error = {path + ":1: not a table of korvant-duty (header \"" + header + "\" expected)"};
+    *error = {name + ":1: not a table of korvant-duty (header \"" + header + "\" expected)"};
     return false;
   }
   std::string message;
-  for (int n = 2; std::getline(in, line); ++n) {
+  for (long long n = 2; std::getline(in, line); ++n) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
     if (!row(fields(line), message)) {
-      *error = {path + ":" + std::to_string(n) + ": " + message};
+      *error = {name + ":" + std::to_string(n) + ": " + message};
       return false;
     }
   }
   return true;
+}
+
+bool cannotOpen(const std::string& path, DutyTableError* error) {
+  *error = {"cannot open " + path + ": " + std::strerror(errno), true};
+  return false;
 }
 
 std::string baseOf(const std::string& casesPath) {
@@ -67,13 +105,62 @@ std::string baseOf(const std::string& casesPath) {
   return casesPath;
 }
 
+bool readEnvelopeRows(std::istream& in, const std::string& name, DutyPicture* picture,
+                      std::string* cases, DutyTableError* error) {
+  return readTable(
+      in, name, "item,branch,unit,highest,highest_case,lowest,lowest_case,limit_percent,verdict",
+      [&](const std::vector<std::string>& f, std::string& message) {
+        if (f.size() != 9) {
+          message = "a row without the 9 fields of the header";
+          return false;
+        }
+        if (f[0] == "verdict") *cases = f[3];
+        // The bus's rows have no branch, or "all".
+        if (f[2] != "%" || f[7].empty() || f[1].empty() || f[1] == "all") return true;
+        RatingBar bar;
+        bar.check = f[0];
+        if (!branchIn(f[1], bar.branch, message) ||
+            !numberIn(f[3], "highest", kPercents, bar.percent, message) ||
+            !numberIn(f[7], "limit_percent", kPercents, bar.limit, message)) {
+          return false;
+        }
+        bar.over = f[8] == "OVER";
+        picture->bars.push_back(bar);
+        return true;
+      },
+      error);
+}
+
+bool readBandRows(std::istream& in, const std::string& name, DutyPicture* picture,
+                  DutyTableError* error) {
+  return readTable(
+      in, name, "point,order,lowest_z_ohm,lowest_case,highest_z_ohm,highest_case",
+      [&](const std::vector<std::string>& f, std::string& message) {
+        BandPoint p;
+        if (f.size() != 6) {
+          message = "a row without the 6 fields of the header";
+          return false;
+        }
+        if (!numberIn(f[1], "order", kOrders, p.order, message) ||
+            !numberIn(f[2], "lowest_z_ohm", kImpedances, p.lowest, message) ||
+            !numberIn(f[4], "highest_z_ohm", kImpedances, p.highest, message)) {
+          return false;
+        }
+        // Where nothing is connected |Z| is infinite: no band there.
+        if (std::isfinite(p.lowest) && std::isfinite(p.highest)) picture->band.push_back(p);
+        return true;
+      },
+      error);
+}
+
 }  // namespace
 
-bool readDutyTable(const std::string& path, DutyPicture* picture, DutyTableError* error) {
+bool readDutyTable(std::istream& in, const std::string& name, DutyPicture* picture,
+                   DutyTableError* error) {
   std::string firstCase;
   bool first = true;
   const bool ok = readTable(
-      path, "case,branch,check,value,unit,rating,percent,limit_percent,verdict",
+      in, name, "case,branch,check,value,unit,rating,percent,limit_percent,verdict",
       [&](const std::vector<std::string>& f, std::string& message) {
         if (f.size() != 9) {
           message = "a row without the 9 fields of the header";
@@ -83,8 +170,9 @@ bool readDutyTable(const std::string& path, DutyPicture* picture, DutyTableError
         if (f[0] != firstCase || f[6].empty()) return true;
         RatingBar bar;
         bar.check = f[2];
-        if (!whole(f[1], bar.branch) || !number(f[6], bar.percent) || !number(f[7], bar.limit)) {
-          message = "a branch, percent or limit that is not a number";
+        if (!branchIn(f[1], bar.branch, message) ||
+            !numberIn(f[6], "percent", kPercents, bar.percent, message) ||
+            !numberIn(f[7], "limit_percent", kPercents, bar.limit, message)) {
           return false;
         }
         bar.over = f[8] == "OVER";
@@ -100,52 +188,37 @@ bool readDutyTable(const std::string& path, DutyPicture* picture, DutyTableError
   return true;
 }
 
-bool readEnvelopeTables(const std::string& casesPath, DutyPicture* picture, DutyTableError* error) {
-  const std::string base = baseOf(casesPath);
+bool readDutyTable(const std::string& path, DutyPicture* picture, DutyTableError* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return cannotOpen(path, error);
+  return readDutyTable(in, path, picture, error);
+}
+
+std::string envelopeTableOf(const std::string& casesPath) {
+  return baseOf(casesPath) + ".envelope.csv";
+}
+
+std::string bandTableOf(const std::string& casesPath) { return baseOf(casesPath) + ".band.csv"; }
+
+bool readEnvelopeTables(const EnvelopeStreams& tables, DutyPicture* picture,
+                        DutyTableError* error) {
   std::string cases;
-  bool ok = readTable(
-      base + ".envelope.csv",
-      "item,branch,unit,highest,highest_case,lowest,lowest_case,limit_percent,verdict",
-      [&](const std::vector<std::string>& f, std::string& message) {
-        if (f.size() != 9) {
-          message = "a row without the 9 fields of the header";
-          return false;
-        }
-        if (f[0] == "verdict") cases = f[3];
-        if (f[2] != "%" || f[7].empty() || f[1].empty()) return true;
-        RatingBar bar;
-        bar.check = f[0];
-        if (!whole(f[1], bar.branch)) return true;  // the bus's rows
-        if (!number(f[3], bar.percent) || !number(f[7], bar.limit)) {
-          message = "a percent or limit that is not a number";
-          return false;
-        }
-        bar.over = f[8] == "OVER";
-        picture->bars.push_back(bar);
-        return true;
-      },
-      error);
-  if (!ok) return false;
-  ok = readTable(
-      base + ".band.csv", "point,order,lowest_z_ohm,lowest_case,highest_z_ohm,highest_case",
-      [&](const std::vector<std::string>& f, std::string& message) {
-        BandPoint p;
-        if (f.size() != 6 || !number(f[1], p.order) || !number(f[2], p.lowest) ||
-            !number(f[4], p.highest)) {
-          message = "a point without its order and |Z|";
-          return false;
-        }
-        // Where nothing is connected |Z| is infinite: no band there.
-        if (std::isfinite(p.order) && std::isfinite(p.lowest) && std::isfinite(p.highest)) {
-          picture->band.push_back(p);
-        }
-        return true;
-      },
-      error);
-  if (!ok) return false;
+  if (!readEnvelopeRows(tables.envelope, tables.envelopeName, picture, &cases, error) ||
+      !readBandRows(tables.band, tables.bandName, picture, error)) {
+    return false;
+  }
   picture->title = "Duty against ratings (korvant-duty): highest percent of rating over " +
                    (cases.empty() ? std::string("the") : cases) + " cases";
   return true;
+}
+
+bool readEnvelopeTables(const std::string& casesPath, DutyPicture* picture, DutyTableError* error) {
+  const std::string envelopeName = envelopeTableOf(casesPath), bandName = bandTableOf(casesPath);
+  std::ifstream envelope(envelopeName, std::ios::binary);
+  if (!envelope) return cannotOpen(envelopeName, error);
+  std::ifstream band(bandName, std::ios::binary);
+  if (!band) return cannotOpen(bandName, error);
+  return readEnvelopeTables({envelope, envelopeName, band, bandName}, picture, error);
 }
 
 }  // namespace plot

@@ -2,8 +2,10 @@
 // The tables korvant-duty writes, as the picture needs them: the percent of
 // rating of each check of each branch (from a duty table, or the highest
 // over the cases of an envelope) and the band of the bus impedance over the
-// cases. Read as text, like the results file.
+// cases. Read as text, like the results file; every number the picture uses
+// is checked against the range it can be drawn in.
 
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -38,9 +40,24 @@ struct DutyTableError {
 // The rated rows of a duty table (the first case in it); false with
 // `error` set.
 bool readDutyTable(const std::string& path, DutyPicture* picture, DutyTableError* error);
+// The same from `in`, named `name` in the error.
+bool readDutyTable(std::istream& in, const std::string& name, DutyPicture* picture,
+                   DutyTableError* error);
 
-// BASE.cases.csv of an envelope: its BASE.envelope.csv (highest percent of
-// each check) and BASE.band.csv.
+// The tables beside BASE.cases.csv of an envelope: BASE.envelope.csv
+// (highest percent of each check) and BASE.band.csv.
+std::string envelopeTableOf(const std::string& casesPath);
+std::string bandTableOf(const std::string& casesPath);
+
+// BASE.cases.csv of an envelope: its envelope and band tables read.
 bool readEnvelopeTables(const std::string& casesPath, DutyPicture* picture, DutyTableError* error);
+// The same from the two tables' streams, named in the error.
+struct EnvelopeStreams {
+  std::istream& envelope;
+  std::string envelopeName;
+  std::istream& band;
+  std::string bandName;
+};
+bool readEnvelopeTables(const EnvelopeStreams& tables, DutyPicture* picture, DutyTableError* error);
 
 }  // namespace plot

@@ -84,8 +84,48 @@ TEST_F(DutyTables, TablesThatDoNotRead) {
   EXPECT_EQ(e.message.rfind("b.csv:1: not a table of korvant-duty", 0), 0u) << e.message;
   writeFile("c.csv", std::string(kDuty) + "nominal,x,capacitor_rms_voltage,1,V,1,1,110,OK\n");
   EXPECT_FALSE(readDutyTable("c.csv", &p, &e));
-  EXPECT_EQ(e.message, "c.csv:7: a branch, percent or limit that is not a number");
+  EXPECT_EQ(e.message, "c.csv:7: the branch \"x\" is not a number from 1 to 20");
   EXPECT_FALSE(e.cannotOpen);
+}
+
+// What the reliability table of the program leaves to here: the other
+// refusals of a number that cannot be drawn, and the ends of the ranges.
+TEST_F(DutyTables, NumbersOutsideTheirRangesAreRefusedByColumn) {
+  const std::string header = "case,branch,check,value,unit,rating,percent,limit_percent,verdict\n";
+  struct Case {
+    std::string row, error;
+  };
+  const Case cases[] = {
+      {"nominal,2.5,capacitor_rms_voltage,1,V,1,100,110,OK",
+       "d.csv:2: the branch \"2.5\" is not a whole number"},
+      {"nominal,0,capacitor_rms_voltage,1,V,1,100,110,OK",
+       "d.csv:2: the branch \"0\" is not a number from 1 to 20"},
+      {"nominal,1,capacitor_rms_voltage,1,V,1,-0.5,110,OK",
+       "d.csv:2: the percent \"-0.5\" is not a number from 0 to 1e6"},
+      {"nominal,1,capacitor_rms_voltage,1,V,1,100,,OK",
+       "d.csv:2: the limit_percent \"\" is not a number from 0 to 1e6"},
+      {"nominal,1,capacitor_rms_voltage,1,V,1,100,infinity,OK",
+       "d.csv:2: the limit_percent \"infinity\" is not a number from 0 to 1e6"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    writeFile("d.csv", header + c.row + "\n");
+    DutyPicture p;
+    DutyTableError e;
+    EXPECT_FALSE(readDutyTable("d.csv", &p, &e));
+    EXPECT_EQ(e.message, c.error);
+  }
+  writeFile("d.csv", header + "nominal,20,capacitor_rms_voltage,1,V,1,0,1e6,OK\n");
+  DutyPicture p;
+  DutyTableError e;
+  ASSERT_TRUE(readDutyTable("d.csv", &p, &e)) << e.message;
+  EXPECT_EQ(p.bars.at(0).limit, 1e6);
+
+  writeFile("s.envelope.csv", kEnvelope);
+  writeFile("s.band.csv", std::string(kBand) + "4,3.5,nan,0,inf,0\n");
+  EXPECT_FALSE(readEnvelopeTables("s.cases.csv", &p, &e));
+  EXPECT_EQ(e.message,
+            "s.band.csv:5: the lowest_z_ohm \"nan\" is not a number from 0 to 3.4e38, or inf");
 }
 
 struct Outcome {

@@ -7,7 +7,6 @@
 
 #ifdef _WIN32
 #include <io.h>
-#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -37,28 +36,6 @@ void writeConsoleBytesAsGiven() {
   ::_setmode(::_fileno(stderr), _O_BINARY);
 }
 
-namespace {
-
-// The volume and the file index: what tells one file from another on
-// Windows, where the inode of stat() is always 0.
-bool identityOf(HANDLE handle, BY_HANDLE_FILE_INFORMATION* info) {
-  return handle != INVALID_HANDLE_VALUE && ::GetFileInformationByHandle(handle, info);
-}
-
-}  // namespace
-
-bool isFileOn(const std::string& name, int fd) {
-  BY_HANDLE_FILE_INFORMATION open{}, named{};
-  if (!identityOf(reinterpret_cast<HANDLE>(::_get_osfhandle(fd)), &open)) return false;
-  const HANDLE handle =
-      ::CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  const bool known = identityOf(handle, &named);
-  if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
-  return known && open.dwVolumeSerialNumber == named.dwVolumeSerialNumber &&
-         open.nFileIndexHigh == named.nFileIndexHigh && open.nFileIndexLow == named.nFileIndexLow;
-}
-
 #else
 
 int openForReading(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
@@ -72,13 +49,6 @@ long writeSome(int fd, const char* data, std::size_t size) { return ::write(fd, 
 int closeFile(int fd) { return ::close(fd); }
 
 void writeConsoleBytesAsGiven() {}
-
-bool isFileOn(const std::string& name, int fd) {
-  struct stat open {};
-  struct stat named {};
-  return ::fstat(fd, &open) == 0 && ::stat(name.c_str(), &named) == 0 &&
-         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
-}
 
 #endif
 

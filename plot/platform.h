@@ -1,7 +1,7 @@
 #pragma once
 // What korvant-plot needs of the operating system, in one place: opening the
-// results file and the picture, and telling whether two names are one file.
-// Linux and Windows differ only here. Files are opened in binary mode, so
+// results file and the picture (the same-file rule is system/'s). Linux and
+// Windows differ only here. Files are opened in binary mode, so
 // that the picture holds the same bytes on both systems.
 
 #include <string>
@@ -16,10 +16,6 @@ int createForWriting(const std::string& path);
 long writeSome(int fd, const char* data, std::size_t size);
 // 0, or -1 with errno set.
 int closeFile(int fd);
-
-// Whether the existing file `name` is the file open on `fd` (another name of
-// it: ./name, a link).
-bool isFileOn(const std::string& name, int fd);
 
 // Standard output and error pass their bytes as written, as on Linux
 // (Windows would write "\n" as CR LF).

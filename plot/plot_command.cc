@@ -2,12 +2,15 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "plot/picture.h"
 #include "plot/platform.h"
 #include "plot/study.h"
 #include "results/output_name.h"
+#include "system/distinct_files.h"
+#include "system/pending_file.h"
 
 namespace plot {
 namespace {
@@ -38,11 +41,25 @@ constexpr const char* kUsage =
     "  --help       this text\n"
     "  --version    the program's version\n"
     "\n"
-    "exit status: 0 done, 1 usage or file error, 2 RESULTS is not a results file\n";
+    "The picture is written whole under a temporary name beside it, then renamed.\n"
+    "\n"
+    "exit status: 0 done, 1 usage or file error, or the picture named as a file\n"
+    "read (RESULTS, a table) or the console output's file (nothing written);\n"
+    "2 RESULTS is not a results file, or a table is not korvant-duty's or holds\n"
+    "a number that cannot be drawn (the line and column named)\n";
 
-int wouldOverwrite(const std::string& input, std::ostream& err) {
-  err << "korvant-plot: the picture would overwrite " << input << "; name it with -o\n";
-  return kExitFailure;
+// The files the run reads, then the console and the picture: the picture
+// may be none of them under any name (./name, a link, a dangling link).
+bool pictureIsNoOtherFile(const std::vector<std::string>& inputs, const std::string& picture,
+                          std::ostream& err) {
+  sys::DistinctFiles files;
+  for (const std::string& input : inputs) files.addInput(input);
+  files.addConsole(1, "the console output");
+  if (const std::optional<sys::FileCollision> other = files.addOutput(picture)) {
+    err << "korvant-plot: the picture would overwrite " << other->other << "; name it with -o\n";
+    return false;
+  }
+  return true;
 }
 
 // A console write that fails (a full disk, a closed stdout) is an error too.
@@ -55,8 +72,7 @@ int writeConsole(std::ostream& out, std::string_view text, std::ostream& err) {
   return kExitFailure;
 }
 
-// Writes the picture whole; what stands in the way is said with its reason.
-bool writeFile(const std::string& path, std::string_view text, std::ostream& err) {
+bool writeAll(const std::string& path, std::string_view text) {
   const int fd = platform::createForWriting(path);
   bool ok = fd >= 0;
   while (ok && !text.empty()) {
@@ -71,8 +87,35 @@ bool writeFile(const std::string& path, std::string_view text, std::ostream& err
   } else {
     errno = reason;
   }
-  if (!ok) err << "korvant-plot: cannot write " << path << ": " << std::strerror(errno) << "\n";
   return ok;
+}
+
+// Writes the picture whole under a temporary name and puts it in place, so
+// that a run that fails or is stopped leaves the earlier picture, or none;
+// what stands in the way is said with its reason.
+bool writePicture(const std::string& path, std::string_view text, std::ostream& err) {
+  sys::PendingFile picture(path);
+  std::string reason;
+  if (!writeAll(picture.writeName(), text)) {
+    reason = std::strerror(errno);
+  } else if (picture.putInPlace(reason)) {
+    return true;
+  }
+  err << "korvant-plot: cannot write " << path << ": " << reason << "\n";
+  return false;
+}
+
+// The files the run reads: the results file and korvant-duty's tables.
+std::vector<std::string> inputsOf(const std::string& results, const std::string& dutyTable,
+                                  const std::string& envelope) {
+  std::vector<std::string> inputs{results};
+  if (!dutyTable.empty()) inputs.push_back(dutyTable);
+  if (!envelope.empty()) {
+    for (const std::string& table : {envelope, envelopeTableOf(envelope), bandTableOf(envelope)}) {
+      inputs.push_back(table);
+    }
+  }
+  return inputs;
 }
 
 }  // namespace
@@ -118,17 +161,14 @@ int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
     return kExitFailure;
   }
   if (output.empty()) output = defaultOutputName(input);
-  if (output == input) return wouldOverwrite(input, err);
+  if (!pictureIsNoOtherFile(inputsOf(input, dutyTable, envelope), output, err)) {
+    return kExitFailure;
+  }
 
   const int fd = platform::openForReading(input);
   if (fd < 0) {
     err << "korvant-plot: cannot open " << input << ": " << std::strerror(errno) << "\n";
     return kExitFailure;
-  }
-  // Another name of the same file (./name, a link) is the same file.
-  if (platform::isFileOn(output, fd)) {
-    platform::closeFile(fd);
-    return wouldOverwrite(input, err);
   }
   Study study;
   if (!dutyTable.empty() || !envelope.empty()) {
@@ -148,7 +188,7 @@ int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
     return read.status == results::ReadOutcome::Status::kReadFailed ? kExitFailure
                                                                     : kExitNotResults;
   }
-  if (!writeFile(output, drawPicture(study, input), err)) return kExitFailure;
+  if (!writePicture(output, drawPicture(study, input), err)) return kExitFailure;
   return kExitOk;
 }
 

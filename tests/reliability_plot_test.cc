@@ -1,7 +1,8 @@
 // Bad input and faults, korvant-plot as installed: each case runs the program
 // in a scratch folder that holds a results file study.res (and what the case
 // adds), and asserts the exit status, the message on stderr and what the
-// results file and the picture hold afterwards.
+// folder holds afterwards: byte for byte what it held before when no picture
+// is written, the results file untouched and a whole picture when one is.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -26,7 +28,7 @@ using test_support::writeFile;
 
 // The picture afterwards.
 enum class Picture {
-  kNone,   // not written (or, with no name, left as the case made it)
+  kNone,   // not written: the folder afterwards holds what it held before
   kDrawn,  // a whole picture with finite coordinates
 };
 
@@ -42,6 +44,42 @@ struct Case {
 };
 
 const std::string kStudy = results::test::withBanner();
+
+// korvant-duty's tables of a study of two filter branches, as it writes
+// them: a duty table, and an envelope (s.envelope.csv, s.band.csv beside
+// s.cases.csv) whose band spans the hand-written study's scan.
+const std::string kDutyTable =
+    "case,branch,check,value,unit,rating,percent,limit_percent,verdict\n"
+    "nominal,1,capacitor_rms_voltage,8364.931,V,8320,100.54,110,OK\n"
+    "nominal,1,reactor_rms_current,135.5222,A,120,112.9352,100,OVER\n"
+    "nominal,1,losses_total,17.26376,kW,,,,\n"
+    "nominal,all,losses_total,25.54186,kW,,,,\n";
+const std::string kEnvelopeTable =
+    "item,branch,unit,highest,highest_case,lowest,lowest_case,limit_percent,verdict\n"
+    "capacitor_rms_voltage,1,%,106.4157,262,99.65643,2,110,OK\n"
+    "reactor_rms_current,1,%,107.9418,262,75.40949,2,100,OVER\n"
+    "losses_total,1,kW,25.53715,262,12.56209,2,,\n"
+    "thdv,,%,6.186189,6,0.4345695,173,5,OVER\n"
+    "verdict,all,cases,1289,,295,,,OVER\n";
+const std::string kBandTable =
+    "point,order,lowest_z_ohm,lowest_case,highest_z_ohm,highest_case\n"
+    "1,2,3.5,6,4.5,127\n"
+    "2,2.5,20,6,30,127\n"
+    "3,3,inf,0,inf,0\n";
+
+void writeEnvelope(const std::string& envelope = kEnvelopeTable,
+                   const std::string& band = kBandTable) {
+  writeFile("s.cases.csv", "case,kind\n0,nominal\n");
+  writeFile("s.envelope.csv", envelope);
+  writeFile("s.band.csv", band);
+}
+
+// `table` with its first `from` replaced by `to`.
+std::string replaced(std::string table, const std::string& from, const std::string& to) {
+  const std::size_t at = table.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? table : table.replace(at, from.size(), to);
+}
 
 // The DAT table of the hand-written study with its FS table replaced.
 std::string withScan(const std::string& rows) {
@@ -123,6 +161,123 @@ std::vector<Case> cases() {
        .status = 1,
        .error = "korvant-plot: the picture would overwrite study.res; name it with -o\n",
        .pictureName = ""},
+      // Nor any of korvant-duty's tables it reads, under any name of them.
+      {.what = "-o the duty table",
+       .arguments = "study.res --duty study.duty.csv -o study.duty.csv",
+       .setup = [] { writeFile("study.duty.csv", kDutyTable); },
+       .status = 1,
+       .error = "korvant-plot: the picture would overwrite study.duty.csv; name it with -o\n"},
+      {.what = "-o a hard link of the duty table",
+       .arguments = "study.res --duty study.duty.csv -o hard.svg",
+       .setup =
+           [] {
+             writeFile("study.duty.csv", kDutyTable);
+             fs::create_hard_link("study.duty.csv", "hard.svg");
+           },
+       .status = 1,
+       .error = "korvant-plot: the picture would overwrite study.duty.csv; name it with -o\n"},
+      {.what = "-o the envelope table as ./name",
+       .arguments = "study.res --envelope s.cases.csv -o ./s.envelope.csv",
+       .setup = [] { writeEnvelope(); },
+       .status = 1,
+       .error = "korvant-plot: the picture would overwrite s.envelope.csv; name it with -o\n"},
+      {.what = "-o a symbolic link to the band table",
+       .arguments = "study.res --envelope s.cases.csv -o band.svg",
+       .setup =
+           [] {
+             writeEnvelope();
+             fs::create_symlink("s.band.csv", "band.svg");
+           },
+       .status = 1,
+       .error = "korvant-plot: the picture would overwrite s.band.csv; name it with -o\n"},
+      {.what = "-o the cases table",
+       .arguments = "study.res --envelope s.cases.csv -o \"$PWD/s.cases.csv\"",
+       .setup = [] { writeEnvelope(); },
+       .status = 1,
+       .error = "korvant-plot: the picture would overwrite s.cases.csv; name it with -o\n"},
+      {.what = "-o a dangling link to the absent cases table",
+       .arguments = "study.res --envelope s.cases.csv -o dangling.svg",
+       .setup =
+           [] {
+             writeEnvelope();
+             fs::remove("s.cases.csv");
+             fs::create_symlink("s.cases.csv", "dangling.svg");
+           },
+       .status = 1,
+       .error = "korvant-plot: the picture would overwrite s.cases.csv; name it with -o\n"},
+      {.what = "-o the file the console goes to",
+       .arguments = "study.res -o console.txt >> console.txt",
+       .setup = [] { writeFile("console.txt", "earlier\n"); },
+       .status = 1,
+       .error = "korvant-plot: the picture would overwrite the console output; name it with -o\n"},
+      // Numbers of korvant-duty's tables that cannot be drawn: the column
+      // named, no picture, and the earlier picture left as it was.
+      {.what = "an infinite percent in the duty table",
+       .arguments = "study.res --duty study.duty.csv",
+       .setup =
+           [] {
+             writeFile("study.duty.csv", replaced(kDutyTable, "100.54", "inf"));
+             writeFile("study.svg", "the earlier picture\n");
+           },
+       .status = 2,
+       .error = "korvant-plot: study.duty.csv:2: the percent \"inf\" is not a number from 0 to "
+                "1e6\n",
+       .pictureName = ""},
+      {.what = "a limit of 1.7e308 in the duty table",
+       .arguments = "study.res --duty study.duty.csv",
+       .setup =
+           [] { writeFile("study.duty.csv", replaced(kDutyTable, ",100,OVER", ",1.7e308,OVER")); },
+       .status = 2,
+       .error = "korvant-plot: study.duty.csv:3: the limit_percent \"1.7e308\" is not a number "
+                "from 0 to 1e6\n"},
+      {.what = "a branch beyond korvant's 20 in the duty table",
+       .arguments = "study.res --duty study.duty.csv",
+       .setup =
+           [] {
+             writeFile("study.duty.csv",
+                       replaced(kDutyTable, "nominal,1,reactor", "nominal,21,reactor"));
+           },
+       .status = 2,
+       .error = "korvant-plot: study.duty.csv:3: the branch \"21\" is not a number from 1 to "
+                "20\n"},
+      {.what = "a limit that is not a number in the envelope",
+       .arguments = "study.res --envelope s.cases.csv",
+       .setup = [] { writeEnvelope(replaced(kEnvelopeTable, ",110,OK", ",nan,OK")); },
+       .status = 2,
+       .error = "korvant-plot: s.envelope.csv:2: the limit_percent \"nan\" is not a number from 0 "
+                "to 1e6\n"},
+      {.what = "a highest percent over a million in the envelope",
+       .arguments = "study.res --envelope s.cases.csv",
+       .setup = [] { writeEnvelope(replaced(kEnvelopeTable, "107.9418", "1.5e6")); },
+       .status = 2,
+       .error = "korvant-plot: s.envelope.csv:3: the highest \"1.5e6\" is not a number from 0 to "
+                "1e6\n"},
+      {.what = "an infinite order in the band",
+       .arguments = "study.res --envelope s.cases.csv",
+       .setup = [] { writeEnvelope(kEnvelopeTable, replaced(kBandTable, "2,2.5,", "2,inf,")); },
+       .status = 2,
+       .error = "korvant-plot: s.band.csv:3: the order \"inf\" is not a number from 0 to 1e6\n"},
+      {.what = "a negative infinite |Z| in the band",
+       .arguments = "study.res --envelope s.cases.csv",
+       .setup = [] { writeEnvelope(kEnvelopeTable, replaced(kBandTable, "3,3,inf", "3,3,-inf")); },
+       .status = 2,
+       .error = "korvant-plot: s.band.csv:4: the lowest_z_ohm \"-inf\" is not a number from 0 "
+                "to 3.4e38, or inf\n"},
+      {.what = "a |Z| beyond single precision in the band",
+       .arguments = "study.res --envelope s.cases.csv",
+       .setup = [] { writeEnvelope(kEnvelopeTable, replaced(kBandTable, ",30,", ",1e39,")); },
+       .status = 2,
+       .error = "korvant-plot: s.band.csv:3: the highest_z_ohm \"1e39\" is not a number from 0 "
+                "to 3.4e38, or inf\n"},
+      // The ends of the ranges are drawn.
+      {.what = "a percent and a limit of a million, |Z| of 3.4e38",
+       .arguments = "study.res --envelope s.cases.csv",
+       .setup =
+           [] {
+             writeEnvelope(replaced(replaced(kEnvelopeTable, "107.9418", "1e6"), ",110,", ",1e6,"),
+                           replaced(kBandTable, ",30,", ",3.4e38,"));
+           },
+       .picture = Picture::kDrawn},
       // Files that cannot be opened, read or written say why.
       {.what = "a missing results file",
        .arguments = "none.res",
@@ -139,6 +294,12 @@ std::vector<Case> cases() {
        .arguments = "study.res -o no/such/study.svg",
        .status = 1,
        .error = "korvant-plot: cannot write no/such/study.svg: No such file or directory\n"},
+      {.what = "a folder as the picture",
+       .arguments = "study.res -o folder",
+       .setup = [] { fs::create_directory("folder"); },
+       .status = 1,
+       .error = "korvant-plot: cannot write folder: Is a directory\n",
+       .pictureName = ""},
       {.what = "a picture on a full disk",
        .arguments = "study.res -o /dev/full",
        .status = 1,
@@ -191,6 +352,15 @@ std::vector<Case> cases() {
                                 " FS-2;  2;999999999999999.;         .250000;        4.000000;\n"));
            },
        .picture = Picture::kDrawn},
+      {.what = "orders and |Z| across the whole width of the fields",
+       .arguments = "study.res",
+       .setup =
+           [] {
+             writeFile("study.res",
+                       withScan(" FS-2;  1;-99999999999999.;         .000001;999999999999999.;\n"
+                                " FS-2;  2;999999999999999.;         .250000;         .000001;\n"));
+           },
+       .picture = Picture::kDrawn},
       // A long scan is kept as drawn: a picture of the pixel columns.
       {.what = "a 100,000-point scan",
        .arguments = "study.res",
@@ -209,6 +379,23 @@ std::vector<Case> cases() {
   };
 }
 
+// What the folder holds, each name with its bytes (a link with its target).
+std::map<std::string, std::string> folderFiles() {
+  std::map<std::string, std::string> files;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(".")) {
+    const std::string name = e.path().lexically_relative(".").string();
+    if (name == "plot.err") continue;
+    if (e.is_symlink()) {
+      files[name] = "link to " + fs::read_symlink(e.path()).string();
+    } else if (e.is_regular_file()) {
+      files[name] = readFile(e.path());
+    } else {
+      files[name] = "folder";
+    }
+  }
+  return files;
+}
+
 TEST(ReliabilityPlot, BadInputAndFaults) {
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.what);
@@ -216,6 +403,7 @@ TEST(ReliabilityPlot, BadInputAndFaults) {
     writeFile("study.res", kStudy);
     if (c.setup) c.setup();
     const std::string before = readFile("study.res");
+    const std::map<std::string, std::string> folderBefore = folderFiles();
 
     const bool redirected = c.arguments.find('>') != std::string::npos;
     const int status =
@@ -230,6 +418,7 @@ TEST(ReliabilityPlot, BadInputAndFaults) {
         if (!c.pictureName.empty()) {
           EXPECT_FALSE(fs::exists(c.pictureName)) << c.pictureName;
         }
+        EXPECT_EQ(folderFiles(), folderBefore) << "nothing written, every input as it was";
         break;
       case Picture::kDrawn: {
         const std::string svg = readFile(c.pictureName);
