@@ -6,8 +6,10 @@
 #include <string_view>
 
 #include "plot/picture.h"
+#include "plot/picture_format.h"
 #include "plot/platform.h"
 #include "plot/study.h"
+#include "plot/svg_rendering.h"
 #include "results/output_name.h"
 #include "system/distinct_files.h"
 #include "system/pending_file.h"
@@ -16,8 +18,9 @@ namespace plot {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: korvant-plot RESULTS [-o FILE.svg]\n"
-    "       korvant-plot RESULTS [-o FILE.svg] --duty DUTY.csv | --envelope BASE.cases.csv\n"
+    "usage: korvant-plot RESULTS [-o FILE] [--format svg|png|pdf]\n"
+    "       korvant-plot RESULTS [-o FILE] [--format svg|png|pdf]\n"
+    "                    --duty DUTY.csv | --envelope BASE.cases.csv\n"
     "\n"
     "Draws the results file of a korvant study as one self-contained SVG picture:\n"
     "  - the frequency scan: the bus impedance |Z| of the FS table on a logarithmic\n"
@@ -34,7 +37,11 @@ constexpr const char* kUsage =
     "behind the scan.\n"
     "\n"
     "options:\n"
-    "  -o FILE.svg  the picture to write (default: RESULTS with the extension .svg)\n"
+    "  -o FILE      the picture to write (default: RESULTS with the extension of\n"
+    "               the format)\n"
+    "  --format F   svg (the default), png or pdf: the SVG document, or an image\n"
+    "               or a page rendered from it for reports; without it, the\n"
+    "               extension of FILE chooses (.png, .pdf, else SVG)\n"
     "  --duty DUTY.csv            korvant-duty's duty table of the study\n"
     "  --envelope BASE.cases.csv  korvant-duty's envelope (BASE.envelope.csv and\n"
     "                             BASE.band.csv beside it)\n"
@@ -93,10 +100,15 @@ bool writeAll(const std::string& path, std::string_view text) {
 // Writes the picture whole under a temporary name and puts it in place, so
 // that a run that fails or is stopped leaves the earlier picture, or none;
 // what stands in the way is said with its reason.
-bool writePicture(const std::string& path, std::string_view text, std::ostream& err) {
+bool writePicture(const std::string& path, std::string_view svg, PictureFormat format,
+                  std::ostream& err) {
+  std::string bytes, reason;
+  if (!renderSvg(svg, format, &bytes, &reason)) {
+    err << "korvant-plot: cannot write " << path << ": " << reason << "\n";
+    return false;
+  }
   sys::PendingFile picture(path);
-  std::string reason;
-  if (!writeAll(picture.writeName(), text)) {
+  if (!writeAll(picture.writeName(), bytes)) {
     reason = std::strerror(errno);
   } else if (picture.putInPlace(reason)) {
     return true;
@@ -124,43 +136,84 @@ std::string defaultOutputName(const std::string& resultsPath) {
   return results::withExtension(resultsPath, ".svg");
 }
 
-int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+namespace {
+
+struct Options {
   std::string input, output, dutyTable, envelope;
+  std::optional<PictureFormat> format;
+};
+
+// The value of the option at args[i], taken; false with the error said.
+bool takeValue(const std::vector<std::string>& args, std::size_t& i, std::string& value,
+               std::ostream& err) {
+  if (i + 1 == args.size()) {
+    err << "korvant-plot: " << args[i]
+        << (args[i] == "--format" ? " needs svg, png or pdf\n" : " needs a file name\n");
+    return false;
+  }
+  value = args[++i];
+  return true;
+}
+
+bool takeFormat(const std::string& name, Options& o, std::ostream& err) {
+  o.format = formatNamed(name);
+  if (!o.format) err << "korvant-plot: --format takes svg, png or pdf, not \"" << name << "\"\n";
+  return o.format.has_value();
+}
+
+// The options, or a usage error said on `err` (false).
+bool parseOptions(const std::vector<std::string>& args, Options& o, std::ostream& out,
+                  std::ostream& err, int& status) {
+  status = kExitFailure;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--help" || a == "-h") return writeConsole(out, kUsage, err);
-    if (a == "--version") return writeConsole(out, "korvant-plot " KORVANT_VERSION "\n", err);
-    if (a == "-o") {
-      if (i + 1 == args.size()) {
-        err << "korvant-plot: -o needs a file name\n";
-        return kExitFailure;
-      }
-      output = args[++i];
+    std::string value;
+    if (a == "--help" || a == "-h" || a == "--version") {
+      status =
+          writeConsole(out, a == "--version" ? "korvant-plot " KORVANT_VERSION "\n" : kUsage, err);
+      return false;
+    } else if (a == "-o") {
+      if (!takeValue(args, i, o.output, err)) return false;
     } else if (a == "--duty" || a == "--envelope") {
-      if (i + 1 == args.size()) {
-        err << "korvant-plot: " << a << " needs a file name\n";
-        return kExitFailure;
-      }
-      (a == "--duty" ? dutyTable : envelope) = args[++i];
+      if (!takeValue(args, i, a == "--duty" ? o.dutyTable : o.envelope, err)) return false;
+    } else if (a == "--format") {
+      if (!takeValue(args, i, value, err) || !takeFormat(value, o, err)) return false;
+    } else if (a.rfind("--format=", 0) == 0) {
+      if (!takeFormat(a.substr(9), o, err)) return false;
     } else if (a.size() > 1 && a[0] == '-') {
       err << "korvant-plot: unknown option " << a << "\n" << kUsage;
-      return kExitFailure;
-    } else if (input.empty()) {
-      input = a;
+      return false;
+    } else if (o.input.empty()) {
+      o.input = a;
     } else {
       err << "korvant-plot: one results file at a time\n";
-      return kExitFailure;
+      return false;
     }
   }
-  if (input.empty()) {
+  if (o.input.empty()) {
     err << "korvant-plot: no results file given\n" << kUsage;
-    return kExitFailure;
+    return false;
   }
-  if (!dutyTable.empty() && !envelope.empty()) {
+  if (!o.dutyTable.empty() && !o.envelope.empty()) {
     err << "korvant-plot: --duty and --envelope draw the same panel; give one of them\n";
-    return kExitFailure;
+    return false;
   }
-  if (output.empty()) output = defaultOutputName(input);
+  if (!o.format) o.format = o.output.empty() ? PictureFormat::kSvg : formatOfFile(o.output);
+  if (o.output.empty()) o.output = results::withExtension(o.input, extensionOf(*o.format));
+  return true;
+}
+
+}  // namespace
+
+int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Options o;
+  int status = kExitFailure;
+  if (!parseOptions(args, o, out, err, status)) return status;
+  const std::string& input = o.input;
+  const std::string& output = o.output;
+  const std::string& dutyTable = o.dutyTable;
+  const std::string& envelope = o.envelope;
+  const PictureFormat format = *o.format;
   if (!pictureIsNoOtherFile(inputsOf(input, dutyTable, envelope), output, err)) {
     return kExitFailure;
   }
@@ -188,7 +241,7 @@ int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
     return read.status == results::ReadOutcome::Status::kReadFailed ? kExitFailure
                                                                     : kExitNotResults;
   }
-  if (!writePicture(output, drawPicture(study, input), err)) return kExitFailure;
+  if (!writePicture(output, drawPicture(study, input), format, err)) return kExitFailure;
   return kExitOk;
 }
 
