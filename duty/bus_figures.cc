@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "analysis/harmonics/frequency_scan.h"
-
 namespace duty {
 
 int scanPoints(const ScanRecord& scan) {
@@ -11,12 +9,12 @@ int scanPoints(const ScanRecord& scan) {
   return scan.points >= 2e9f ? 2000000000 : static_cast<int>(scan.points);
 }
 
-void scanImpedances(const Study& study, std::vector<float>& Z) {
+void scanImpedances(const Study& study, std::vector<float>& Z, ScanScratch& scratch) {
   const int n = scanPoints(study.scan);
   Z.resize(static_cast<std::size_t>(n));
   // Several points at a time, by the scan's vector routine: the same floats.
-  thread_local std::vector<float> h;
-  thread_local std::vector<korvant::ScanPoint> points;
+  std::vector<float>& h = scratch.orders;
+  std::vector<korvant::ScanPoint>& points = scratch.points;
   h.resize(Z.size());
   points.resize(Z.size());
   for (int i = 1; i <= n; ++i) h[i - 1] = korvant::scanOrder(study.scan.first, study.scan.step, i);
@@ -38,7 +36,8 @@ Resonance parallelResonance(const ScanRecord& scan, const std::vector<float>& Z)
 
 Resonance parallelResonance(const Study& study) {
   std::vector<float> Z;
-  scanImpedances(study, Z);
+  ScanScratch scratch;
+  scanImpedances(study, Z, scratch);
   return parallelResonance(study.scan, Z);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/harmonics/distribution.h"
+#include "analysis/harmonics/frequency_scan.h"
 #include "duty/study.h"
 
 namespace duty {
@@ -23,8 +24,15 @@ Resonance parallelResonance(const Study& study);
 // The number of points of the study's frequency scan (its fraction dropped).
 int scanPoints(const ScanRecord& scan);
 
+// What scanImpedances works in, kept by its caller from case to case so that
+// a scan allocates nothing once warm; one for each thread that scans.
+struct ScanScratch {
+  std::vector<float> orders;
+  std::vector<korvant::ScanPoint> points;
+};
+
 // |Z| at each point of the study's frequency scan, as the FS table has it.
-void scanImpedances(const Study& study, std::vector<float>& Z);
+void scanImpedances(const Study& study, std::vector<float>& Z, ScanScratch& scratch);
 
 // The resonance of a scan's |Z| (point i at the order of point i).
 Resonance parallelResonance(const ScanRecord& scan, const std::vector<float>& Z);

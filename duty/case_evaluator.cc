@@ -84,7 +84,7 @@ void CaseEvaluator::evaluate(const CaseConditions& conditions, CaseOutcome& out)
     }
     f.tuning.emplace_back(b, field(study.table[J++].N));
   }
-  scanImpedances(study, out.scanZ);
+  scanImpedances(study, out.scanZ, out.scanScratch);
   const Resonance res = parallelResonance(study.scan, out.scanZ);
   f.hasResonance = res.found;
   if (res.found) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "duty/bus_figures.h"
 #include "duty/envelope_cases.h"
 #include "duty/envelope_summary.h"
 #include "duty/ratings.h"
@@ -22,6 +23,9 @@ struct CaseOutcome {
   // What the rows add to the envelope, the numbers as their text reads
   // back: the same figures that EnvelopeSummary::readCase reads from them.
   CaseFigures figures;
+  // What evaluating the case works in: an outcome serves one thread at a
+  // time, and so does its scratch.
+  ScanScratch scanScratch;
 };
 
 class CaseEvaluator {

@@ -9,18 +9,11 @@
 namespace korvant {
 namespace {
 
-// Kept between records so that writing a record allocates nothing once warm;
-// one per thread, for the tools that format on several.
-std::string& recordBuffer() {
-  static thread_local std::string buffer;
-  return buffer;
-}
-
 // Builds records column by column: T may move back and overwrite, X moves on
 // without extending the record until something is written behind it.
 class RecordBuilder {
  public:
-  explicit RecordBuilder(Sink& sink) : sink_(sink), buffer_(recordBuffer()) {}
+  explicit RecordBuilder(Sink& sink) : sink_(sink), buffer_(sink.recordScratch()) {}
 
   char* reserve(std::size_t n) {
     const std::size_t end = column_ + n;

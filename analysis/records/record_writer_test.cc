@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "analysis/records/text_sink.h"
+
 namespace korvant {
 namespace {
 
@@ -47,6 +53,43 @@ TEST(RecordWriter, MismatchesAndExtraValuesAreProgrammingErrors) {
   EXPECT_THROW(formatRecords(layout, {1, 2.0f, 3.0f}), std::invalid_argument);
   EXPECT_THROW(Layout("I3,Q4"), std::invalid_argument);
   EXPECT_THROW(Layout("\"open"), std::invalid_argument);
+}
+
+// Each record of the outer sink is written, while it is being built, as the
+// text field of a record of the inner one: each sink builds in its own
+// buffer, so neither record overwrites the other.
+struct QuotingSink : Sink {
+  TextSink inner;
+  void record(std::string_view text) override {
+    static const Layout quoted(R"("<",A,">")");
+    writeRecord(inner, quoted, {text});
+  }
+};
+
+TEST(RecordWriter, RecordsBuiltForOneSinkWhileAnotherSinkIsWritten) {
+  static const Layout layout(R"(I3,";",A5/F6.2)");
+  QuotingSink sink;
+  writeRecord(sink, layout, {7, "abc", 1.5f});
+  EXPECT_EQ(sink.inner.text, "<  7;  abc>\n<  1.50>\n");
+}
+
+// Threads that each write their own sink get the records a single thread
+// writes (run under ThreadSanitizer by .ci/run); the threads end before
+// the test does, as a pool's do.
+TEST(RecordWriter, EachThreadWritingItsOwnSink) {
+  static const Layout layout(R"(" FS-2;",I3,5(";",F16.6))");
+  std::string expected;
+  for (int i = 1; i <= 200; ++i) expected += formatRecords(layout, {i, 0.5f * i, 1.0f / i});
+  std::vector<TextSink> sinks(8);
+  {
+    std::vector<std::jthread> threads;
+    for (TextSink& sink : sinks) {
+      threads.emplace_back([&sink] {
+        for (int i = 1; i <= 200; ++i) writeRecord(sink, layout, {i, 0.5f * i, 1.0f / i});
+      });
+    }
+  }
+  for (const TextSink& sink : sinks) EXPECT_EQ(sink.text, expected);
 }
 
 }  // namespace

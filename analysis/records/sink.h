@@ -2,6 +2,7 @@
 // Where written records go. A record is the full text of one line, column 1
 // (the carriage-control character) included, without a line end.
 
+#include <string>
 #include <string_view>
 
 namespace korvant {
@@ -25,6 +26,15 @@ class Sink {
       block.remove_prefix(end + 1);
     }
   }
+
+  // Where writeRecord builds each record: kept between records, so that
+  // writing one allocates nothing once warm. A sink is written by one thread
+  // at a time, so each thread builds in a buffer of its own; not a
+  // thread_local, which mingw-w64's thread exit frees after use.
+  std::string& recordScratch() { return recordScratch_; }
+
+ private:
+  std::string recordScratch_;
 };
 
 }  // namespace korvant
