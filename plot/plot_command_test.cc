@@ -4,7 +4,9 @@
 
 #include <sstream>
 
+#include "plot/svg_rendering.h"
 #include "tests/support/files.h"
+#include "tests/support/program_run.h"
 #include "tests/support/results_files.h"
 #include "tests/support/scratch_dir.h"
 
@@ -41,11 +43,42 @@ TEST_F(PlotCommand, WritesThePictureBesideTheResultsOrWhereTold) {
   EXPECT_NE(test_support::readFile(dir_ + "/other.svg").find("</svg>"), std::string::npos);
 }
 
+// PNG and PDF by the picture's extension or by --format, the default name
+// after the format. The PDF's page is the picture's 1000 CSS pixels wide, 750
+// points, and its text is the picture's.
+TEST_F(PlotCommand, PngAndPdfByExtensionOrFormat) {
+  if (!canRenderSvg()) GTEST_SKIP() << "built without librsvg (Debian package librsvg2-dev)";
+  const std::string results = dir_ + "/study.res";
+  test_support::writeFile(results, results::test::withBanner());
+  Outcome r = plotCommand({results, "-o", dir_ + "/bus.PNG"});
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  EXPECT_EQ(test_support::readFile(dir_ + "/bus.PNG").substr(0, 8), "\x89PNG\r\n\x1a\n");
+  r = plotCommand({"--format", "pdf", results});
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  EXPECT_EQ(test_support::readFile(dir_ + "/study.pdf").substr(0, 5), "%PDF-");
+  r = plotCommand({"--format=png", results, "-o", dir_ + "/named.svg"});
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  EXPECT_EQ(test_support::readFile(dir_ + "/named.svg").substr(1, 3), "PNG");
+
+  const std::string pdfinfo = test_support::findProgram({"pdfinfo"});
+  if (pdfinfo.empty()) GTEST_SKIP() << "pdfinfo not found (Debian package poppler-utils)";
+  int status;
+  const std::string info =
+      test_support::shellOutput(pdfinfo + " " + test_support::quoted(dir_ + "/study.pdf"), &status);
+  EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("Page size:       750 x "), std::string::npos) << info;
+  const std::string text = test_support::shellOutput(
+      "pdftotext " + test_support::quoted(dir_ + "/study.pdf") + " -", &status);
+  EXPECT_NE(text.find("Frequency scan: bus impedance |Z| against the harmonic order"),
+            std::string::npos)
+      << text;
+}
+
 // The file faults have their table with the other bad input, in tests/.
 TEST_F(PlotCommand, UsageErrors) {
   Outcome r = plotCommand({"--help"});
   EXPECT_EQ(r.status, kExitOk);
-  EXPECT_EQ(r.out.rfind("usage: korvant-plot RESULTS [-o FILE.svg]\n", 0), 0u);
+  EXPECT_EQ(r.out.rfind("usage: korvant-plot RESULTS [-o FILE] [--format svg|png|pdf]\n", 0), 0u);
 
   struct Case {
     std::vector<std::string> args;
@@ -56,6 +89,9 @@ TEST_F(PlotCommand, UsageErrors) {
       {{"-o"}, "korvant-plot: -o needs a file name"},
       {{"--colour", "x.res"}, "korvant-plot: unknown option --colour"},
       {{"a.res", "b.res"}, "korvant-plot: one results file at a time"},
+      {{"a.res", "--format", "gif"}, "korvant-plot: --format takes svg, png or pdf, not \"gif\""},
+      {{"a.res", "--format=PNG"}, "korvant-plot: --format takes svg, png or pdf, not \"PNG\""},
+      {{"a.res", "--format"}, "korvant-plot: --format needs svg, png or pdf"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);
