@@ -53,9 +53,12 @@ install: build
 package: build
 	cmake --build $(BUILD) --target package
 
-# Cross-built with mingw-w64 (packaging/mingw-w64.cmake); the .zip is
+# Cross-built with mingw-w64 (packaging/mingw-w64.cmake), korvant-export
+# with zlib and libxlsxwriter cross-built from Debian's source packages
+# (packaging/windows_libraries.sh, once); the .zip is
 # $(WINDOWS_BUILD)/korvant-VERSION-windows-x64.zip. .ci/wine_tests runs them.
 windows:
+	packaging/windows_libraries.sh $(WINDOWS_BUILD)/libraries
 	@[ -f $(WINDOWS_BUILD)/CMakeCache.txt ] || cmake -S . -B $(WINDOWS_BUILD) \
 	  -DCMAKE_TOOLCHAIN_FILE=packaging/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)

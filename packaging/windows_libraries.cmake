@@ -1,6 +1,8 @@
 # Libraries of the Windows cross-build, which Debian ships built for Linux
 # only: GoogleTest is built here from Debian's source package (googletest),
-# toml++ is used header-only from Debian's headers. Included by the top-level
+# toml++ is used header-only from Debian's headers, zlib and libxlsxwriter
+# come cross-built from Debian's source packages by
+# packaging/windows_libraries.sh (which `make windows` runs). Included by the top-level
 # CMakeLists.txt when the toolchain is packaging/mingw-w64.cmake.
 
 # toml++: a config of our own in the redirects folder, which find_package()
@@ -28,4 +30,17 @@ if(KORVANT_TESTS AND EXISTS ${KORVANT_GOOGLETEST_SOURCE}/CMakeLists.txt)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(${KORVANT_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   set(GTest_FOUND TRUE)
+endif()
+
+# libxlsxwriter and zlib, static, for korvant-export: the same imported
+# target as pkg-config makes on Linux.
+set(KORVANT_WINDOWS_LIBRARIES ${CMAKE_BINARY_DIR}/libraries CACHE PATH
+    "Where packaging/windows_libraries.sh installed zlib and libxlsxwriter")
+if(EXISTS ${KORVANT_WINDOWS_LIBRARIES}/lib/libxlsxwriter.a AND NOT TARGET PkgConfig::XLSXWRITER)
+  add_library(PkgConfig::XLSXWRITER INTERFACE IMPORTED)
+  set_target_properties(PkgConfig::XLSXWRITER PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES ${KORVANT_WINDOWS_LIBRARIES}/include
+    INTERFACE_LINK_LIBRARIES
+      "${KORVANT_WINDOWS_LIBRARIES}/lib/libxlsxwriter.a;${KORVANT_WINDOWS_LIBRARIES}/lib/libz.a")
+  set(XLSXWRITER_FOUND TRUE)
 endif()
