@@ -40,6 +40,7 @@ void StudyExport::totalRow(std::int64_t, int element, results::HfsRowKind kind,
 
 std::vector<std::string> StudyExport::remarks(bool cutShort) const {
   std::vector<std::string> remarks;
+  overflowRemarks(remarks);
   if (branches_ != filters_ + 3) {
     remarks.push_back("the DAT table stops before the rows of the load and the network");
   }
@@ -52,6 +53,24 @@ std::vector<std::string> StudyExport::remarks(bool cutShort) const {
   }
   if (cutShort) remarks.push_back("the results file ends inside a line, which is left out");
   return remarks;
+}
+
+void StudyExport::overflowRemarks(std::vector<std::string>& remarks) const {
+  for (TableId table : kTables) {
+    const TableShape& shape = shapeOf(table);
+    for (std::size_t c = 0; c < shape.columns.size(); ++c) {
+      const long fields = overflows_[static_cast<int>(table)][c];
+      if (fields == 0) continue;
+      const std::string column =
+          " of the " + std::string(shape.name) + " column " + std::string(shape.columns[c].name);
+      remarks.push_back(fields == 1 ? "1 field" + column +
+                                          " did not fit its width in the results file "
+                                          "(asterisks): its cell is empty"
+                                    : std::to_string(fields) + " fields" + column +
+                                          " did not fit their width in the results file "
+                                          "(asterisks): their cells are empty");
+    }
+  }
 }
 
 void StudyExport::finish(bool cutShort) {

@@ -29,14 +29,22 @@ class StudyExport : public results::ResultsVisitor {
   // output, once the file has been read.
   void finish(bool cutShort);
 
-  // What the tables lack, in words.
+  // What the tables lack, in words: rows, and the fields of asterisks of
+  // each column, counted (a note on every such cell would take memory
+  // without bound).
   std::vector<std::string> remarks(bool cutShort) const;
 
  private:
+  static constexpr std::size_t kMostColumns = 12;
+
   template <typename Cells>
   void send(TableId table, const Cells& cells) {
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      if (cells[c].kind == CellKind::kOverflow) ++overflows_[static_cast<int>(table)][c];
+    }
     for (TableOutput* output : outputs_) output->row(table, cells);
   }
+  void overflowRemarks(std::vector<std::string>& remarks) const;
 
   std::vector<TableOutput*> outputs_;
   StudyText text_;
@@ -44,6 +52,7 @@ class StudyExport : public results::ResultsVisitor {
   long scanPoints_ = 0;
   bool hasScan_ = false, hasHarmonics_ = false;
   int completeBlocks_ = 0;  // elements whose block has its last total row
+  long overflows_[3][kMostColumns] = {};
 };
 
 }  // namespace exporting

@@ -29,6 +29,10 @@ class TableOutput {
   // Writes what remains and closes. False with "cannot write NAME: reason"
   // in *error when anything could not be written.
   virtual bool close(std::string* error) = 0;
+  // Gives the files, written under temporary names, their own, once every
+  // output of the results file is closed whole; an output destroyed before
+  // leaves no file and the earlier one of its name as it was.
+  virtual bool putInPlace(std::string* error) = 0;
 };
 
 }  // namespace exporting

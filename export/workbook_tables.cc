@@ -23,6 +23,7 @@ constexpr double kMaxWidth = 100;
 WorkbookTables::WorkbookTables(const std::string& name, const std::string& resultsName,
                                std::uint32_t rowsPerSheet)
     : name_(name),
+      file_(name),
       resultsName_(resultsName),
       rowsPerSheet_(rowsPerSheet == 0 ? LXW_ROW_MAX : rowsPerSheet) {
   // Rows go to temporary files as they are written, so a scan of millions of
@@ -30,7 +31,7 @@ WorkbookTables::WorkbookTables(const std::string& name, const std::string& resul
   lxw_workbook_options options = {};
   options.constant_memory = LXW_TRUE;
   options.use_zip64 = LXW_TRUE;
-  book_ = workbook_new_opt(name_.c_str(), &options);
+  book_ = workbook_new_opt(file_.writeName().c_str(), &options);
   if (!book_) {
     firstError_ = LXW_ERROR_MEMORY_MALLOC_FAILED;
     return;
@@ -117,12 +118,7 @@ void WorkbookTables::row(TableId table, std::span<const Cell> cells) {
         fit(sheet, c, text.size());
         break;
       }
-      case CellKind::kOverflow: {
-        const std::string comment(kOverflowComment);
-        keep(worksheet_write_blank(sheet.sheet, r, col, nullptr));
-        keep(worksheet_write_comment(sheet.sheet, r, col, comment.c_str()));
-        break;
-      }
+      case CellKind::kOverflow:
       case CellKind::kEmpty:
         break;
     }
@@ -155,16 +151,17 @@ void WorkbookTables::finish(const StudyText& text) {
   for (const std::string& remark : text.remarks) note(notes_, "remark", remark);
 }
 
+void WorkbookTables::setWidths(Sheet& sheet) {
+  if (!sheet.sheet) return;
+  for (std::size_t c = 0; c < sheet.widths.size(); ++c) {
+    const lxw_col_t col = static_cast<lxw_col_t>(c);
+    worksheet_set_column(sheet.sheet, col, col, std::min(sheet.widths[c] + kPadding, kMaxWidth),
+                         nullptr);
+  }
+}
+
 bool WorkbookTables::close(std::string* error) {
   if (book_) {
-    auto setWidths = [](Sheet& sheet) {
-      if (!sheet.sheet) return;
-      for (std::size_t c = 0; c < sheet.widths.size(); ++c) {
-        const double width = std::min(sheet.widths[c] + kPadding, kMaxWidth);
-        worksheet_set_column(sheet.sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
-                             width, nullptr);
-      }
-    };
     for (Table& t : tables_) {
       for (Sheet& sheet : t.sheets) setWidths(sheet);
     }
@@ -186,6 +183,13 @@ bool WorkbookTables::close(std::string* error) {
   }
   if (firstError_ == 0) return true;
   *error = "cannot write " + name_ + ": " + lxw_strerror(static_cast<lxw_error>(firstError_));
+  return false;
+}
+
+bool WorkbookTables::putInPlace(std::string* error) {
+  std::string reason;
+  if (file_.putInPlace(reason)) return true;
+  *error = "cannot write " + name_ + ": " + reason;
   return false;
 }
 

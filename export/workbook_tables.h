@@ -3,7 +3,8 @@
 // one for the heading texts and notes (Notes). Each sheet has a frozen
 // header row and columns as wide as their texts; numbers are stored as
 // numbers and shown with the decimals the results file printed; a field of
-// asterisks is an empty cell with a comment that says so. A table longer
+// asterisks is an empty cell (the notes sheet counts them, column by column:
+// a cell comment each would be held in memory until the end). A table longer
 // than a worksheet holds goes on in further sheets (FS 2, FS 3, ...), each
 // with the header row.
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "export/table_output.h"
+#include "system/pending_file.h"
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -21,8 +23,9 @@ namespace exporting {
 
 class WorkbookTables : public TableOutput {
  public:
-  // `rowsPerSheet` (header included) is less than a worksheet's limit only in
-  // tests of the continuation sheets.
+  // Written under a temporary name until putInPlace. `rowsPerSheet` (header
+  // included) is less than a worksheet's limit only in tests of the
+  // continuation sheets.
   WorkbookTables(const std::string& name, const std::string& resultsName,
                  std::uint32_t rowsPerSheet = 0);
   ~WorkbookTables() override;
@@ -32,6 +35,7 @@ class WorkbookTables : public TableOutput {
   void row(TableId table, std::span<const Cell> cells) override;
   void finish(const StudyText& text) override;
   bool close(std::string* error) override;
+  bool putInPlace(std::string* error) override;
 
  private:
   struct Sheet {
@@ -47,8 +51,10 @@ class WorkbookTables : public TableOutput {
   void note(Sheet& sheet, const std::string& item, const std::string& text);
   void keep(int result);
   void fit(Sheet& sheet, std::size_t column, std::size_t chars);
+  void setWidths(Sheet& sheet);
 
   std::string name_;
+  sys::PendingFile file_;
   std::string resultsName_;
   std::uint32_t rowsPerSheet_;
   lxw_workbook* book_ = nullptr;

@@ -43,6 +43,7 @@ TEST(WorkbookTables, ALongTableGoesOnInFurtherSheetsEachWithItsHeader) {
   book.finish({});
   std::string error;
   ASSERT_TRUE(book.close(&error)) << error;
+  ASSERT_TRUE(book.putInPlace(&error)) << error;
   EXPECT_EQ(sheetsOf("long.xlsx"),
             "DAT: [['RAMA', 'C uF', 'L mHy', 'N', 'RS ohm', 'RP ohm', 'U KV', 'PERD MW', 'Qf MVA', "
             "'UC p.u.', 'UL p.u.', 'Qc MVA']] A2\n"
