@@ -29,8 +29,10 @@ class CsvTables : public TableOutput {
   // writes their header rows.
   explicit CsvTables(const std::string& prefix);
 
+  void header(const results::PageHeader&) override {}
+  void note(std::string_view) override {}
   void row(TableId table, std::span<const Cell> cells) override;
-  void finish(const StudyText&) override {}
+  void finish(const std::vector<std::string>&) override {}
   bool close(std::string* error) override;
   bool putInPlace(std::string* error) override;
 

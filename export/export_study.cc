@@ -6,14 +6,18 @@
 
 namespace exporting {
 
+void StudyExport::pageHeader(const results::PageHeader& header) {
+  for (TableOutput* output : outputs_) output->header(header);
+}
+
 void StudyExport::noteLine(std::int64_t, std::string_view text) {
   // A note record is a carriage-control blank and 79 columns of text; the
   // empty lines around the banner are none.
   if (text.empty()) return;
   text.remove_prefix(1);
   const std::size_t end = text.find_last_not_of(' ');
-  text_.notes.emplace_back(end == std::string_view::npos ? std::string_view()
-                                                         : text.substr(0, end + 1));
+  text = end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+  for (TableOutput* output : outputs_) output->note(text);
 }
 
 void StudyExport::branchRow(std::int64_t, const results::BranchRow& row) {
@@ -74,8 +78,8 @@ void StudyExport::overflowRemarks(std::vector<std::string>& remarks) const {
 }
 
 void StudyExport::finish(bool cutShort) {
-  text_.remarks = remarks(cutShort);
-  for (TableOutput* output : outputs_) output->finish(text_);
+  const std::vector<std::string> lacking = remarks(cutShort);
+  for (TableOutput* output : outputs_) output->finish(lacking);
 }
 
 }  // namespace exporting

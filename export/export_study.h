@@ -1,7 +1,6 @@
 #pragma once
 // The rows of a results file, as the shared reader hands them over, sent to
-// each output as exported cells; what the file says beside its tables kept
-// for the notes sheet.
+// each output as exported cells, with what the file says beside its tables.
 
 #include <vector>
 
@@ -14,7 +13,7 @@ class StudyExport : public results::ResultsVisitor {
  public:
   explicit StudyExport(std::vector<TableOutput*> outputs) : outputs_(std::move(outputs)) {}
 
-  void pageHeader(const results::PageHeader& header) override { text_.header = header; }
+  void pageHeader(const results::PageHeader& header) override;
   void noteLine(std::int64_t line, std::string_view text) override;
   void branchRow(std::int64_t line, const results::BranchRow& row) override;
   void scanBegin(std::int64_t) override { hasScan_ = true; }
@@ -25,8 +24,7 @@ class StudyExport : public results::ResultsVisitor {
   void totalRow(std::int64_t line, int element, results::HfsRowKind kind,
                 const results::TotalRow& row) override;
 
-  // Hands the heading texts, the notes and what the tables lack to each
-  // output, once the file has been read.
+  // Hands what the tables lack to each output, once the file has been read.
   void finish(bool cutShort);
 
   // What the tables lack, in words: rows, and the fields of asterisks of
@@ -47,7 +45,6 @@ class StudyExport : public results::ResultsVisitor {
   void overflowRemarks(std::vector<std::string>& remarks) const;
 
   std::vector<TableOutput*> outputs_;
-  StudyText text_;
   int branches_ = 0, filters_ = 0;
   long scanPoints_ = 0;
   bool hasScan_ = false, hasHarmonics_ = false;

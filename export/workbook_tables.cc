@@ -51,7 +51,8 @@ WorkbookTables::WorkbookTables(const std::string& name, const std::string& resul
     tables_[static_cast<int>(table)].sheets.push_back(
         newSheet(std::string(shape.name), shape.columns));
   }
-  notes_ = newSheet("Notes", kNoteColumns);
+  notes_.sheets.push_back(newSheet("Notes", kNoteColumns));
+  addNote("results file", resultsName_);
 }
 
 WorkbookTables::~WorkbookTables() {
@@ -88,13 +89,8 @@ void WorkbookTables::fit(Sheet& sheet, std::size_t column, std::size_t chars) {
 
 void WorkbookTables::row(TableId table, std::span<const Cell> cells) {
   if (!book_) return;
-  Table& t = tables_[static_cast<int>(table)];
   const TableShape& shape = shapeOf(table);
-  if (t.sheets.back().rows == rowsPerSheet_) {
-    t.sheets.push_back(newSheet(std::string(shape.name) + " " + std::to_string(t.sheets.size() + 1),
-                                shape.columns));
-  }
-  Sheet& sheet = t.sheets.back();
+  Sheet& sheet = sheetWithRoom(tables_[static_cast<int>(table)], shape.name, shape.columns);
   if (!sheet.sheet) return;
   const lxw_row_t r = sheet.rows++;
   char buf[kNumberTextSize];
@@ -125,30 +121,44 @@ void WorkbookTables::row(TableId table, std::span<const Cell> cells) {
   }
 }
 
-void WorkbookTables::note(Sheet& sheet, const std::string& item, const std::string& text) {
+WorkbookTables::Sheet& WorkbookTables::sheetWithRoom(Table& table, std::string_view name,
+                                                     std::span<const Column> columns) {
+  if (table.sheets.back().rows == rowsPerSheet_) {
+    table.sheets.push_back(
+        newSheet(std::string(name) + " " + std::to_string(table.sheets.size() + 1), columns));
+  }
+  return table.sheets.back();
+}
+
+void WorkbookTables::addNote(std::string_view item, std::string_view text) {
+  if (!book_) return;
+  Sheet& sheet = sheetWithRoom(notes_, "Notes", kNoteColumns);
   if (!sheet.sheet) return;
   const lxw_row_t r = sheet.rows++;
-  keep(worksheet_write_string(sheet.sheet, r, 0, item.c_str(), nullptr));
+  const std::string itemText(item), noteText(text);
+  keep(worksheet_write_string(sheet.sheet, r, 0, itemText.c_str(), nullptr));
   fit(sheet, 0, item.size());
   if (!text.empty()) {
-    keep(worksheet_write_string(sheet.sheet, r, 1, text.c_str(), nullptr));
+    keep(worksheet_write_string(sheet.sheet, r, 1, noteText.c_str(), nullptr));
     fit(sheet, 1, text.size());
   }
 }
 
-void WorkbookTables::finish(const StudyText& text) {
-  if (!book_) return;
-  note(notes_, "results file", resultsName_);
-  if (text.header.present) {
-    note(notes_, "title 1", text.header.title1);
-    note(notes_, "reference 1", text.header.ref1);
-    note(notes_, "title 2", text.header.title2);
-    note(notes_, "reference 2", text.header.ref2);
+void WorkbookTables::header(const results::PageHeader& header) {
+  if (header.present) {
+    addNote("title 1", header.title1);
+    addNote("reference 1", header.ref1);
+    addNote("title 2", header.title2);
+    addNote("reference 2", header.ref2);
   } else {
-    note(notes_, "page header", "none (report type 0)");
+    addNote("page header", "none (report type 0)");
   }
-  for (const std::string& line : text.notes) note(notes_, "note", line);
-  for (const std::string& remark : text.remarks) note(notes_, "remark", remark);
+}
+
+void WorkbookTables::note(std::string_view text) { addNote("note", text); }
+
+void WorkbookTables::finish(const std::vector<std::string>& remarks) {
+  for (const std::string& remark : remarks) addNote("remark", remark);
 }
 
 void WorkbookTables::setWidths(Sheet& sheet) {
@@ -165,7 +175,7 @@ bool WorkbookTables::close(std::string* error) {
     for (Table& t : tables_) {
       for (Sheet& sheet : t.sheets) setWidths(sheet);
     }
-    setWidths(notes_);
+    for (Sheet& sheet : notes_.sheets) setWidths(sheet);
     errno = 0;
     const lxw_error closed = workbook_close(book_);
     const int systemError = errno;

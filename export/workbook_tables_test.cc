@@ -35,6 +35,7 @@ std::string sheetsOf(const std::string& book) {
 TEST(WorkbookTables, ALongTableGoesOnInFurtherSheetsEachWithItsHeader) {
   test_support::ScratchDir dir;
   WorkbookTables book("long.xlsx", "long.res", 3);  // a header and two rows a sheet
+  book.header({});
   for (int point = 1; point <= 5; ++point) {
     const Cell cells[] = {Cell::integer(point), Cell::number(point / 10.0), Cell::number(1),
                           Cell::overflow()};
@@ -54,6 +55,26 @@ TEST(WorkbookTables, ALongTableGoesOnInFurtherSheetsEachWithItsHeader) {
             "(report type 0)']] A2\n"
             "FS 2: [['i', 'ARM', 'Y Siemens', 'Z ohm'], [3, 0.3, 1, None], [4, 0.4, 1, None]] A2\n"
             "FS 3: [['i', 'ARM', 'Y Siemens', 'Z ohm'], [5, 0.5, 1, None]] A2\n");
+}
+
+// The notes are written as they are read, and as many as there are.
+TEST(WorkbookTables, ManyNotesGoOnInFurtherSheetsToo) {
+  test_support::ScratchDir dir;
+  WorkbookTables book("notes.xlsx", "notes.res", 3);
+  book.header({});
+  for (const char* note : {"first", "second", "third"}) book.note(note);
+  book.finish({"a remark"});
+  std::string error;
+  ASSERT_TRUE(book.close(&error)) << error;
+  ASSERT_TRUE(book.putInPlace(&error)) << error;
+  const std::string sheets = sheetsOf("notes.xlsx");
+  EXPECT_NE(sheets.find("Notes: [['ITEM', 'TEXT'], ['results file', 'notes.res'], ['page header', "
+                        "'none (report type 0)']] A2\n"
+                        "Notes 2: [['ITEM', 'TEXT'], ['note', 'first'], ['note', 'second']] A2\n"
+                        "Notes 3: [['ITEM', 'TEXT'], ['note', 'third'], ['remark', 'a remark']] "
+                        "A2\n"),
+            std::string::npos)
+      << sheets;
 }
 
 // Note lines are free text: one that reads like the DAT1 line, and rows
