@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <system_error>
 
 namespace exporting {
@@ -11,6 +12,25 @@ namespace fs = std::filesystem;
 
 ResultsInput::~ResultsInput() {
   if (kept_) std::fclose(kept_);
+  if (!keptName_.empty()) std::remove(keptName_.c_str());
+}
+
+// In the system's temporary folder, under a name no other run picks (tmpfile()
+// of the Windows C library writes in the root of the drive). Linux lets the
+// open file go at once: nothing is left behind by a run that is killed.
+void ResultsInput::openKept() {
+  std::error_code code;
+  const fs::path folder = fs::temp_directory_path(code);
+  if (code) {
+    errno = code.value();
+    return;
+  }
+  std::random_device random;
+  const std::string name =
+      (folder / ("korvant-export-" + std::to_string(random()) + "-" + std::to_string(random())))
+          .string();
+  kept_ = std::fopen(name.c_str(), "w+b");
+  if (kept_ && std::remove(name.c_str()) != 0) keptName_ = name;
 }
 
 bool ResultsInput::open(const std::string& name, std::string* error) {
@@ -38,7 +58,7 @@ results::ReadBytes ResultsInput::bytes() {
     return results::bytesOf(in_);
   }
   if (readings_ == 1) {
-    kept_ = std::tmpfile();
+    openKept();
     return [this](char* buffer, std::size_t size) { return readOnce(buffer, size); };
   }
   // A reading that stopped before the end leaves the rest to be kept first.
@@ -58,7 +78,7 @@ results::ReadBytes ResultsInput::bytes() {
 
 // The stream's next bytes, kept as they are given.
 std::ptrdiff_t ResultsInput::readOnce(char* buffer, std::size_t size) {
-  if (!kept_) return -1;  // errno from tmpfile()
+  if (!kept_) return -1;  // errno from openKept()
   const std::ptrdiff_t n = results::bytesOf(in_)(buffer, size);
   if (n > 0 &&
       std::fwrite(buffer, 1, static_cast<std::size_t>(n), kept_) != static_cast<std::size_t>(n)) {

@@ -28,10 +28,12 @@ class ResultsInput {
  private:
   std::ptrdiff_t readOnce(char* buffer, std::size_t size);
   bool keepTheRest();
+  void openKept();
 
   std::ifstream in_;
   bool regular_ = false;
   std::FILE* kept_ = nullptr;  // what a stream gave, for the later readings
+  std::string keptName_;       // to remove at the end, where it cannot be before
   int readings_ = 0;
 };
 
