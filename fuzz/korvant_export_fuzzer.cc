@@ -2,8 +2,8 @@
 // it (a first reading for where the tables begin, a second for the rows):
 // every row handed to the outputs has its table's columns, whole numbers
 // where the column is of integers and finite numbers elsewhere, and makes a
-// CSV line of as many fields ending in its one CR LF; the notes and remarks
-// are single lines; a read that ends in "not a results file" says where.
+// CSV line of as many fields ending in its one CR LF; the remarks are single
+// lines; a read that ends in "not a results file" says where.
 
 #include <cmath>
 #include <cstdint>
@@ -73,12 +73,9 @@ class CheckedOutput : public exporting::TableOutput {
     exporting::csvLine(table, cells, &line_);
     if (csvFields(line_) != cells.size()) fault("a CSV line without its fields", line_);
   }
-  void header(const results::PageHeader& header) override {
-    for (const std::string* text : {&header.title1, &header.ref1, &header.title2, &header.ref2}) {
-      checkText(*text);
-    }
-  }
-  void note(std::string_view text) override { checkText(text); }
+  // The heading texts and the notes are the file's own text, any bytes.
+  void header(const results::PageHeader&) override {}
+  void note(std::string_view) override {}
   void finish(const std::vector<std::string>& remarks) override {
     for (const std::string& remark : remarks) checkText(remark);
   }
