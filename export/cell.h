@@ -20,7 +20,4 @@ struct Cell {
   static Cell word(std::string_view t) { return {CellKind::kText, 0, t}; }
 };
 
-// The cell comment that marks a field of asterisks.
-inline constexpr std::string_view kOverflowComment = "did not fit its field in the results file";
-
 }  // namespace exporting

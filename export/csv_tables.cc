@@ -25,8 +25,9 @@ CsvTables::CsvTables(const std::string& prefix) {
   for (TableId table : kTables) {
     File& file = files_[static_cast<int>(table)];
     file.name = csvName(prefix, table);
+    file.pending = std::make_unique<sys::PendingFile>(file.name);
     errno = 0;
-    file.out.open(file.name, std::ios::binary | std::ios::trunc);
+    file.out.open(file.pending->writeName(), std::ios::binary | std::ios::trunc);
     if (!file.out) file.failure = errno != 0 ? std::strerror(errno) : "cannot open";
     std::string header;
     for (const Column& column : shapeOf(table).columns) {
@@ -37,29 +38,34 @@ CsvTables::CsvTables(const std::string& prefix) {
   }
 }
 
-void CsvTables::row(TableId table, std::span<const Cell> cells) {
+void csvLine(TableId table, std::span<const Cell> cells, std::string* line) {
   const TableShape& shape = shapeOf(table);
-  line_.clear();
+  std::string& text = *line;
+  text.clear();
   char buf[kNumberTextSize];
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    if (i > 0) line_ += ',';
+    if (i > 0) text += ',';
     const Cell& cell = cells[i];
     switch (cell.kind) {
       case CellKind::kInteger:
-        line_ += numberText(cell.value, 0, buf);
+        text += numberText(cell.value, 0, buf);
         break;
       case CellKind::kNumber:
-        line_ += numberText(cell.value, shape.columns[i].decimals, buf);
+        text += numberText(cell.value, shape.columns[i].decimals, buf);
         break;
       case CellKind::kText:
-        line_ += csvField(cell.text);
+        text += csvField(cell.text);
         break;
       case CellKind::kEmpty:
       case CellKind::kOverflow:
         break;
     }
   }
-  line_ += "\r\n";
+  text += "\r\n";
+}
+
+void CsvTables::row(TableId table, std::span<const Cell> cells) {
+  csvLine(table, cells, &line_);
   files_[static_cast<int>(table)].out << line_;
 }
 
@@ -77,6 +83,17 @@ bool CsvTables::close(std::string* error) {
     }
   }
   return ok;
+}
+
+bool CsvTables::putInPlace(std::string* error) {
+  std::string reason;
+  for (File& file : files_) {
+    if (!file.pending->putInPlace(reason)) {
+      *error = "cannot write " + file.name + ": " + reason;
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace exporting

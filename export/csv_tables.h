@@ -4,9 +4,12 @@
 // padding blanks); a field that did not fit in the results file is empty.
 
 #include <fstream>
+#include <memory>
+#include <span>
 #include <string>
 
 #include "export/table_output.h"
+#include "system/pending_file.h"
 
 namespace exporting {
 
@@ -17,18 +20,26 @@ std::string csvName(const std::string& prefix, TableId table);
 // end, its quotes doubled.
 std::string csvField(std::string_view text);
 
+// One row of `table` as a CSV line, its CR LF included, in *line.
+void csvLine(TableId table, std::span<const Cell> cells, std::string* line);
+
 class CsvTables : public TableOutput {
  public:
-  // Opens the three files and writes their header rows.
+  // Opens the three files, each under a temporary name until putInPlace, and
+  // writes their header rows.
   explicit CsvTables(const std::string& prefix);
 
+  void header(const results::PageHeader&) override {}
+  void note(std::string_view) override {}
   void row(TableId table, std::span<const Cell> cells) override;
-  void finish(const StudyText&) override {}
+  void finish(const std::vector<std::string>&) override {}
   bool close(std::string* error) override;
+  bool putInPlace(std::string* error) override;
 
  private:
   struct File {
     std::string name;
+    std::unique_ptr<sys::PendingFile> pending;
     std::ofstream out;
     std::string failure;  // why the file could not be opened or written
   };

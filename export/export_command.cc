@@ -3,20 +3,29 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <system_error>
+#include <unordered_map>
 
 #include "export/csv_tables.h"
 #include "export/export_study.h"
+#include "export/results_input.h"
 #include "export/workbook_tables.h"
 #include "results/output_name.h"
 #include "results/results_reader.h"
+#include "system/distinct_files.h"
+#include "system/stop_signals.h"
 
 namespace exporting {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The console output, which counts as an output when it goes to a file.
+constexpr int kConsoleFd = 1;
+constexpr const char* kConsole = "the console output";
 
 constexpr const char* kUsageLine = "usage: korvant-export RESULTS... [-o BOOK.xlsx] [--csv DIR]\n";
 constexpr const char* kUsage =
@@ -27,7 +36,8 @@ constexpr const char* kUsage =
     "  - a workbook with a worksheet per table (DAT, FS, HFS) and one for the\n"
     "    heading texts and notes (Notes): numbers stored as numbers, every row\n"
     "    with the same columns, a field that did not fit its width in the\n"
-    "    results file (asterisks) as an empty cell with a comment;\n"
+    "    results file (asterisks) as an empty cell, counted in a comment on\n"
+    "    its column's header;\n"
     "  - with --csv, a CSV file per table: NAME.DAT.csv, NAME.FS.csv and\n"
     "    NAME.HFS.csv, comma-separated with \".\" decimals and a header row.\n"
     "\n"
@@ -38,8 +48,13 @@ constexpr const char* kUsage =
     "  -h, --help    this text\n"
     "  --version     the program's version\n"
     "\n"
+    "Each file is written under a temporary name beside it and takes its name\n"
+    "when it is whole. SIGINT, SIGTERM or SIGHUP stop the run: the files of\n"
+    "the results file being read are not written.\n"
+    "\n"
     "exit status: 0 done, 1 usage or file error, 2 an input is not a results\n"
-    "file (the line is named); with several RESULTS the highest.\n";
+    "file (the line is named); with several RESULTS the highest; 128 + the\n"
+    "signal when one stopped the run.\n";
 
 struct Options {
   std::vector<std::string> inputs;
@@ -68,88 +83,70 @@ std::vector<std::string> outputsOf(const Plan& plan) {
   return names;
 }
 
-// Two names of one file: the same existing file, or the same path.
-bool sameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  if (fs::equivalent(a, b, error)) return true;
-  const fs::path pa = fs::weakly_canonical(a, error);
-  if (error) return a == b;
-  const fs::path pb = fs::weakly_canonical(b, error);
-  if (error) return a == b;
-  return pa == pb;
-}
-
-// No output may overwrite an input or another output: all are checked
-// before anything is written.
-bool refuseClashes(const std::vector<Plan>& plans, std::ostream& err) {
-  std::vector<std::string> outputs;
-  for (const Plan& plan : plans) {
-    for (const std::string& output : outputsOf(plan)) {
-      for (const Plan& other : plans) {
-        if (sameFile(output, other.input)) {
-          err << "korvant-export: " << output << " would overwrite the input " << other.input
-              << "; nothing was written\n";
-          return false;
-        }
+// No output may overwrite an input, another output or the file that the
+// console goes to: all are checked before anything is opened for writing.
+bool refuseCollisions(const std::vector<Plan>& plans, std::ostream& err) {
+  sys::DistinctFiles files;
+  for (const Plan& plan : plans) files.addInput(plan.input);
+  files.addConsole(kConsoleFd, kConsole);
+  std::unordered_map<std::string, std::size_t> planOf;  // the earlier outputs
+  for (std::size_t p = 0; p < plans.size(); ++p) {
+    for (const std::string& output : outputsOf(plans[p])) {
+      const std::optional<sys::FileCollision> collision = files.addOutput(output);
+      if (!collision) {
+        planOf.emplace(output, p);
+        continue;
       }
-      for (const std::string& earlier : outputs) {
-        if (sameFile(output, earlier)) {
-          err << "korvant-export: two inputs would be written to " << output
-              << "; nothing was written\n";
-          return false;
-        }
+      err << "korvant-export: ";
+      if (collision->input) {
+        err << output << " would overwrite the input " << collision->other;
+      } else if (collision->other == kConsole) {
+        err << output << " is the file that the console output goes to";
+      } else if (collision->other == output && planOf.at(output) != p) {
+        err << "two inputs would be written to " << output;
+      } else {
+        err << collision->other << " and " << output << " would be one file";
       }
-      outputs.push_back(output);
+      err << "; nothing was written\n";
+      return false;
     }
   }
   return true;
 }
 
-// A pass over the file; *status set and the error reported when it fails.
-bool readPass(const Plan& plan, results::ResultsVisitor& visitor,
-              const results::ReadOptions& options, results::ReadOutcome* outcome, int* status,
-              std::ostream& err) {
-  std::error_code error;
-  if (fs::is_directory(plan.input, error)) {
-    err << "korvant-export: cannot open " << plan.input << ": Is a directory\n";
-    *status = kExitFailure;
-    return false;
-  }
-  std::ifstream in(plan.input, std::ios::binary);
-  if (!in) {
-    err << "korvant-export: cannot open " << plan.input << ": " << std::strerror(errno) << "\n";
-    *status = kExitFailure;
-    return false;
-  }
-  *outcome = results::readResults(results::bytesOf(in), plan.input, visitor, options);
-  if (outcome->ok()) return true;
-  err << "korvant-export: " << outcome->error << "\n";
-  *status =
-      outcome->status == results::ReadOutcome::Status::kReadFailed ? kExitFailure : kExitNotResults;
-  return false;
+// A stop asked by a signal makes every read fail as interrupted.
+results::ReadBytes stoppable(results::ReadBytes read) {
+  return [read = std::move(read)](char* buffer, std::size_t size) -> std::ptrdiff_t {
+    if (sys::stopRequested()) {
+      errno = EINTR;
+      return -1;
+    }
+    return read(buffer, size);
+  };
 }
 
-// Two passes: the first finds where the tables begin (a note may read like
-// the DAT1 line) and that the file is a results file, before any output is
-// touched; the second hands the rows to the outputs.
-int exportOne(const Plan& plan, std::ostream& err) {
-  int status = kExitOk;
-  results::ResultsVisitor nothing;
-  results::ReadOutcome first;
-  if (!readPass(plan, nothing, {}, &first, &status, err)) return status;
+int reportStop(const std::string& input, const std::string& where, std::ostream& err) {
+  const int signal = sys::stopRequested();
+  err << "korvant-export: stopped by " << sys::signalName(signal) << " " << where << input
+      << "; nothing was written for it\n";
+  return kExitStopped + signal;
+}
 
-  std::vector<std::unique_ptr<TableOutput>> owned;
-  owned.push_back(std::make_unique<WorkbookTables>(plan.book, plan.input));
-  if (!plan.csvPrefix.empty()) owned.push_back(std::make_unique<CsvTables>(plan.csvPrefix));
-  std::vector<TableOutput*> outputs;
-  for (auto& output : owned) outputs.push_back(output.get());
-  StudyExport study(outputs);
-  results::ReadOutcome second;
-  results::ReadOptions options;
-  options.tablesLine = first.tablesLine;
-  // The file changed between the passes: the workbook is not written.
-  if (!readPass(plan, study, options, &second, &status, err)) return status;
-  study.finish(second.cutShort);
+int failedRead(const Plan& plan, const results::ReadOutcome& outcome, std::ostream& err) {
+  if (sys::stopRequested()) {
+    return reportStop(plan.input,
+                      outcome.lines == 0 ? "before reading "
+                                         : "after line " + std::to_string(outcome.lines) + " of ",
+                      err);
+  }
+  err << "korvant-export: " << outcome.error << "\n";
+  return outcome.status == results::ReadOutcome::Status::kReadFailed ? kExitFailure
+                                                                     : kExitNotResults;
+}
+
+// Closes every output, then gives them their names when all are whole.
+int deliver(const Plan& plan, const std::vector<TableOutput*>& outputs, std::ostream& err) {
+  int status = kExitOk;
   std::string message;
   for (TableOutput* output : outputs) {
     if (!output->close(&message)) {
@@ -157,7 +154,57 @@ int exportOne(const Plan& plan, std::ostream& err) {
       status = kExitFailure;
     }
   }
-  return status;
+  if (status != kExitOk) return status;
+  if (sys::stopRequested()) return reportStop(plan.input, "after the last line of ", err);
+  for (TableOutput* output : outputs) {
+    if (!output->putInPlace(&message)) {
+      err << "korvant-export: " << message << "\n";
+      return kExitFailure;
+    }
+  }
+  return kExitOk;
+}
+
+// Two readings: the first finds where the tables begin (a note may read like
+// the DAT1 line) and that the file is a results file, before any output is
+// touched; the second hands the rows to the outputs.
+int exportOne(const Plan& plan, std::ostream& err) {
+  ResultsInput input;
+  std::string error;
+  if (!input.open(plan.input, &error)) {
+    err << "korvant-export: " << error << "\n";
+    return kExitFailure;
+  }
+  results::ResultsVisitor nothing;
+  const results::ReadOutcome first =
+      results::readResults(stoppable(input.bytes()), plan.input, nothing);
+  if (!first.ok()) return failedRead(plan, first, err);
+
+  std::vector<std::unique_ptr<TableOutput>> owned;
+  owned.push_back(std::make_unique<WorkbookTables>(plan.book, plan.input));
+  if (!plan.csvPrefix.empty()) owned.push_back(std::make_unique<CsvTables>(plan.csvPrefix));
+  std::vector<TableOutput*> outputs;
+  for (auto& output : owned) outputs.push_back(output.get());
+  StudyExport study(outputs);
+  results::ReadOptions options;
+  options.tablesLine = first.tablesLine;
+  // The file changed between the readings: nothing is written.
+  const results::ReadOutcome second =
+      results::readResults(stoppable(input.bytes()), plan.input, study, options);
+  if (!second.ok()) return failedRead(plan, second, err);
+  study.finish(second.cutShort);
+  return deliver(plan, outputs, err);
+}
+
+// The usage or the version; a console that cannot take it is an error, as
+// for the other programs.
+int shown(std::string_view text, std::ostream& out, std::ostream& err) {
+  errno = 0;
+  if (out << text && out.flush()) return kExitOk;
+  err << "korvant-export: cannot write the console output";
+  if (errno != 0) err << ": " << std::strerror(errno);
+  err << "\n";
+  return kExitFailure;
 }
 
 }  // namespace
@@ -172,11 +219,9 @@ int runExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     } else if (a == "--") {
       onlyNames = true;
     } else if (a == "-h" || a == "--help") {
-      out << kUsage;
-      return kExitOk;
+      return shown(kUsage, out, err);
     } else if (a == "--version") {
-      out << "korvant-export " KORVANT_VERSION "\n";
-      return kExitOk;
+      return shown("korvant-export " KORVANT_VERSION "\n", out, err);
     } else if (a == "-o" || a == "--csv") {
       if (i + 1 == args.size()) return usageError(err, a + " needs a name");
       (a == "-o" ? options.book : options.csvDir) = args[++i];
@@ -201,7 +246,7 @@ int runExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
     plans.push_back(plan);
   }
-  if (!refuseClashes(plans, err)) return kExitFailure;
+  if (!refuseCollisions(plans, err)) return kExitFailure;
   if (options.csv) {
     std::error_code error;
     fs::create_directories(options.csvDir, error);
@@ -212,7 +257,10 @@ int runExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
   }
   int status = kExitOk;
-  for (const Plan& plan : plans) status = std::max(status, exportOne(plan, err));
+  for (const Plan& plan : plans) {
+    status = std::max(status, exportOne(plan, err));
+    if (status >= kExitStopped) break;  // the results files after it are not read
+  }
   return status;
 }
 

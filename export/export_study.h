@@ -1,7 +1,6 @@
 #pragma once
 // The rows of a results file, as the shared reader hands them over, sent to
-// each output as exported cells; what the file says beside its tables kept
-// for the notes sheet.
+// each output as exported cells, with what the file says beside its tables.
 
 #include <vector>
 
@@ -14,7 +13,7 @@ class StudyExport : public results::ResultsVisitor {
  public:
   explicit StudyExport(std::vector<TableOutput*> outputs) : outputs_(std::move(outputs)) {}
 
-  void pageHeader(const results::PageHeader& header) override { text_.header = header; }
+  void pageHeader(const results::PageHeader& header) override;
   void noteLine(std::int64_t line, std::string_view text) override;
   void branchRow(std::int64_t line, const results::BranchRow& row) override;
   void scanBegin(std::int64_t) override { hasScan_ = true; }
@@ -25,25 +24,32 @@ class StudyExport : public results::ResultsVisitor {
   void totalRow(std::int64_t line, int element, results::HfsRowKind kind,
                 const results::TotalRow& row) override;
 
-  // Hands the heading texts, the notes and what the tables lack to each
-  // output, once the file has been read.
+  // Hands what the tables lack to each output, once the file has been read.
   void finish(bool cutShort);
 
-  // What the tables lack, in words.
+  // What the tables lack, in words: rows, and the fields of asterisks of
+  // each column, counted (a note on every such cell would take memory
+  // without bound).
   std::vector<std::string> remarks(bool cutShort) const;
 
  private:
+  static constexpr std::size_t kMostColumns = 12;
+
   template <typename Cells>
   void send(TableId table, const Cells& cells) {
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      if (cells[c].kind == CellKind::kOverflow) ++overflows_[static_cast<int>(table)][c];
+    }
     for (TableOutput* output : outputs_) output->row(table, cells);
   }
+  void overflowRemarks(std::vector<std::string>& remarks) const;
 
   std::vector<TableOutput*> outputs_;
-  StudyText text_;
   int branches_ = 0, filters_ = 0;
   long scanPoints_ = 0;
   bool hasScan_ = false, hasHarmonics_ = false;
   int completeBlocks_ = 0;  // elements whose block has its last total row
+  long overflows_[3][kMostColumns] = {};
 };
 
 }  // namespace exporting

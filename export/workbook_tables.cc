@@ -23,6 +23,7 @@ constexpr double kMaxWidth = 100;
 WorkbookTables::WorkbookTables(const std::string& name, const std::string& resultsName,
                                std::uint32_t rowsPerSheet)
     : name_(name),
+      file_(name),
       resultsName_(resultsName),
       rowsPerSheet_(rowsPerSheet == 0 ? LXW_ROW_MAX : rowsPerSheet) {
   // Rows go to temporary files as they are written, so a scan of millions of
@@ -30,7 +31,7 @@ WorkbookTables::WorkbookTables(const std::string& name, const std::string& resul
   lxw_workbook_options options = {};
   options.constant_memory = LXW_TRUE;
   options.use_zip64 = LXW_TRUE;
-  book_ = workbook_new_opt(name_.c_str(), &options);
+  book_ = workbook_new_opt(file_.writeName().c_str(), &options);
   if (!book_) {
     firstError_ = LXW_ERROR_MEMORY_MALLOC_FAILED;
     return;
@@ -50,7 +51,8 @@ WorkbookTables::WorkbookTables(const std::string& name, const std::string& resul
     tables_[static_cast<int>(table)].sheets.push_back(
         newSheet(std::string(shape.name), shape.columns));
   }
-  notes_ = newSheet("Notes", kNoteColumns);
+  notes_.sheets.push_back(newSheet("Notes", kNoteColumns));
+  addNote("results file", resultsName_);
 }
 
 WorkbookTables::~WorkbookTables() {
@@ -87,13 +89,8 @@ void WorkbookTables::fit(Sheet& sheet, std::size_t column, std::size_t chars) {
 
 void WorkbookTables::row(TableId table, std::span<const Cell> cells) {
   if (!book_) return;
-  Table& t = tables_[static_cast<int>(table)];
   const TableShape& shape = shapeOf(table);
-  if (t.sheets.back().rows == rowsPerSheet_) {
-    t.sheets.push_back(newSheet(std::string(shape.name) + " " + std::to_string(t.sheets.size() + 1),
-                                shape.columns));
-  }
-  Sheet& sheet = t.sheets.back();
+  Sheet& sheet = sheetWithRoom(tables_[static_cast<int>(table)], shape.name, shape.columns);
   if (!sheet.sheet) return;
   const lxw_row_t r = sheet.rows++;
   char buf[kNumberTextSize];
@@ -117,58 +114,68 @@ void WorkbookTables::row(TableId table, std::span<const Cell> cells) {
         fit(sheet, c, text.size());
         break;
       }
-      case CellKind::kOverflow: {
-        const std::string comment(kOverflowComment);
-        keep(worksheet_write_blank(sheet.sheet, r, col, nullptr));
-        keep(worksheet_write_comment(sheet.sheet, r, col, comment.c_str()));
-        break;
-      }
+      case CellKind::kOverflow:
       case CellKind::kEmpty:
         break;
     }
   }
 }
 
-void WorkbookTables::note(Sheet& sheet, const std::string& item, const std::string& text) {
+WorkbookTables::Sheet& WorkbookTables::sheetWithRoom(Table& table, std::string_view name,
+                                                     std::span<const Column> columns) {
+  if (table.sheets.back().rows == rowsPerSheet_) {
+    table.sheets.push_back(
+        newSheet(std::string(name) + " " + std::to_string(table.sheets.size() + 1), columns));
+  }
+  return table.sheets.back();
+}
+
+void WorkbookTables::addNote(std::string_view item, std::string_view text) {
+  if (!book_) return;
+  Sheet& sheet = sheetWithRoom(notes_, "Notes", kNoteColumns);
   if (!sheet.sheet) return;
   const lxw_row_t r = sheet.rows++;
-  keep(worksheet_write_string(sheet.sheet, r, 0, item.c_str(), nullptr));
+  const std::string itemText(item), noteText(text);
+  keep(worksheet_write_string(sheet.sheet, r, 0, itemText.c_str(), nullptr));
   fit(sheet, 0, item.size());
   if (!text.empty()) {
-    keep(worksheet_write_string(sheet.sheet, r, 1, text.c_str(), nullptr));
+    keep(worksheet_write_string(sheet.sheet, r, 1, noteText.c_str(), nullptr));
     fit(sheet, 1, text.size());
   }
 }
 
-void WorkbookTables::finish(const StudyText& text) {
-  if (!book_) return;
-  note(notes_, "results file", resultsName_);
-  if (text.header.present) {
-    note(notes_, "title 1", text.header.title1);
-    note(notes_, "reference 1", text.header.ref1);
-    note(notes_, "title 2", text.header.title2);
-    note(notes_, "reference 2", text.header.ref2);
+void WorkbookTables::header(const results::PageHeader& header) {
+  if (header.present) {
+    addNote("title 1", header.title1);
+    addNote("reference 1", header.ref1);
+    addNote("title 2", header.title2);
+    addNote("reference 2", header.ref2);
   } else {
-    note(notes_, "page header", "none (report type 0)");
+    addNote("page header", "none (report type 0)");
   }
-  for (const std::string& line : text.notes) note(notes_, "note", line);
-  for (const std::string& remark : text.remarks) note(notes_, "remark", remark);
+}
+
+void WorkbookTables::note(std::string_view text) { addNote("note", text); }
+
+void WorkbookTables::finish(const std::vector<std::string>& remarks) {
+  for (const std::string& remark : remarks) addNote("remark", remark);
+}
+
+void WorkbookTables::setWidths(Sheet& sheet) {
+  if (!sheet.sheet) return;
+  for (std::size_t c = 0; c < sheet.widths.size(); ++c) {
+    const lxw_col_t col = static_cast<lxw_col_t>(c);
+    worksheet_set_column(sheet.sheet, col, col, std::min(sheet.widths[c] + kPadding, kMaxWidth),
+                         nullptr);
+  }
 }
 
 bool WorkbookTables::close(std::string* error) {
   if (book_) {
-    auto setWidths = [](Sheet& sheet) {
-      if (!sheet.sheet) return;
-      for (std::size_t c = 0; c < sheet.widths.size(); ++c) {
-        const double width = std::min(sheet.widths[c] + kPadding, kMaxWidth);
-        worksheet_set_column(sheet.sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
-                             width, nullptr);
-      }
-    };
     for (Table& t : tables_) {
       for (Sheet& sheet : t.sheets) setWidths(sheet);
     }
-    setWidths(notes_);
+    for (Sheet& sheet : notes_.sheets) setWidths(sheet);
     errno = 0;
     const lxw_error closed = workbook_close(book_);
     const int systemError = errno;
@@ -186,6 +193,13 @@ bool WorkbookTables::close(std::string* error) {
   }
   if (firstError_ == 0) return true;
   *error = "cannot write " + name_ + ": " + lxw_strerror(static_cast<lxw_error>(firstError_));
+  return false;
+}
+
+bool WorkbookTables::putInPlace(std::string* error) {
+  std::string reason;
+  if (file_.putInPlace(reason)) return true;
+  *error = "cannot write " + name_ + ": " + reason;
   return false;
 }
 

@@ -36,6 +36,7 @@ TEST(WorkbookTables, ALongTableGoesOnInFurtherSheetsEachWithItsHeader) {
   if (test_support::pythonWith("openpyxl").empty()) GTEST_SKIP() << test_support::kNoReaderPython;
   test_support::ScratchDir dir;
   WorkbookTables book("long.xlsx", "long.res", 3);  // a header and two rows a sheet
+  book.header({});
   for (int point = 1; point <= 5; ++point) {
     const Cell cells[] = {Cell::integer(point), Cell::number(point / 10.0), Cell::number(1),
                           Cell::overflow()};
@@ -44,6 +45,7 @@ TEST(WorkbookTables, ALongTableGoesOnInFurtherSheetsEachWithItsHeader) {
   book.finish({});
   std::string error;
   ASSERT_TRUE(book.close(&error)) << error;
+  ASSERT_TRUE(book.putInPlace(&error)) << error;
   EXPECT_EQ(sheetsOf("long.xlsx"),
             "DAT: [['RAMA', 'C uF', 'L mHy', 'N', 'RS ohm', 'RP ohm', 'U KV', 'PERD MW', 'Qf MVA', "
             "'UC p.u.', 'UL p.u.', 'Qc MVA']] A2\n"
@@ -54,6 +56,26 @@ TEST(WorkbookTables, ALongTableGoesOnInFurtherSheetsEachWithItsHeader) {
             "(report type 0)']] A2\n"
             "FS 2: [['i', 'ARM', 'Y Siemens', 'Z ohm'], [3, 0.3, 1, None], [4, 0.4, 1, None]] A2\n"
             "FS 3: [['i', 'ARM', 'Y Siemens', 'Z ohm'], [5, 0.5, 1, None]] A2\n");
+}
+
+// The notes are written as they are read, and as many as there are.
+TEST(WorkbookTables, ManyNotesGoOnInFurtherSheetsToo) {
+  test_support::ScratchDir dir;
+  WorkbookTables book("notes.xlsx", "notes.res", 3);
+  book.header({});
+  for (const char* note : {"first", "second", "third"}) book.note(note);
+  book.finish({"a remark"});
+  std::string error;
+  ASSERT_TRUE(book.close(&error)) << error;
+  ASSERT_TRUE(book.putInPlace(&error)) << error;
+  const std::string sheets = sheetsOf("notes.xlsx");
+  EXPECT_NE(sheets.find("Notes: [['ITEM', 'TEXT'], ['results file', 'notes.res'], ['page header', "
+                        "'none (report type 0)']] A2\n"
+                        "Notes 2: [['ITEM', 'TEXT'], ['note', 'first'], ['note', 'second']] A2\n"
+                        "Notes 3: [['ITEM', 'TEXT'], ['note', 'third'], ['remark', 'a remark']] "
+                        "A2\n"),
+            std::string::npos)
+      << sheets;
 }
 
 // Note lines are free text: one that reads like the DAT1 line, and rows

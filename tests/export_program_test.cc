@@ -112,7 +112,8 @@ TEST(ExportProgram, ExampleStudiesReadBackAsTheirResultsFiles) {
 
 // An archive file of report type 0 with DOS line ends and a final Ctrl-Z,
 // whose fields overflow in every table: the CSV files as worked out by hand,
-// the workbook's notes sheet as the file's notes.
+// the workbook's notes sheet as the file's notes and the fields of asterisks
+// counted column by column.
 TEST(ExportProgram, ArchiveFileWithOverflowsAsWorkedOutByHand) {
   if (readerPython().empty()) GTEST_SKIP() << test_support::kNoReaderPython;
   ScratchDir dir;
@@ -135,7 +136,15 @@ TEST(ExportProgram, ArchiveFileWithOverflowsAsWorkedOutByHand) {
             "('page header', 'none (report type 0)')\n"
             "('note', ' One oversized branch; no load, no network: nothing holds the bus at "
             "order 0.')\n"
-            "('note', ' Second note, with a comma, and \"quotes\".')\n");
+            "('note', ' Second note, with a comma, and \"quotes\".')\n"
+            "('remark', '1 field of the DAT column C uF did not fit its width in the results "
+            "file (asterisks): its cell is empty')\n"
+            "('remark', '1 field of the DAT column Qc MVA did not fit its width in the results "
+            "file (asterisks): its cell is empty')\n"
+            "('remark', '1 field of the FS column Z ohm did not fit its width in the results "
+            "file (asterisks): its cell is empty')\n"
+            "('remark', '3 fields of the HFS column CORR A did not fit their width in the "
+            "results file (asterisks): their cells are empty')\n");
 }
 
 struct BadCase {

@@ -11,3 +11,12 @@ if(TARGET korvant-export)
                 EXPORT_CHECK="${CMAKE_CURRENT_SOURCE_DIR}/export/check_export.py"
     PROGRAMS korvant korvant-export)
 endif()
+# Bad input and faults: collisions of outputs, pipes, outputs put in place
+# when whole, the console and the stop signals.
+if(TARGET korvant-export)
+  korvant_test(reliability_export_test
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/reliability_export_test.cc
+    DEFINITIONS EXPORT_BINARY="$<TARGET_FILE:korvant-export>"
+                EXPORT_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data/export"
+    PROGRAMS korvant-export)
+endif()

@@ -1,6 +1,6 @@
 """Checks the workbook and the CSV files that korvant-export wrote for a
 results file against the results file itself, read here on its own terms:
-every row, column, number, empty field and overflow comment, the header rows,
+every row, column, number, empty field and count of overflows, the header rows,
 the frozen panes and the column widths; the CSV files through pandas with its
 default options, the workbook through openpyxl and pandas.
 
@@ -14,7 +14,6 @@ import sys
 import openpyxl
 import pandas
 
-OVERFLOW = "did not fit its field in the results file"
 COLUMNS = {
     "DAT": ["RAMA", "C uF", "L mHy", "N", "RS ohm", "RP ohm", "U KV", "PERD MW", "Qf MVA",
             "UC p.u.", "UL p.u.", "Qc MVA"],
@@ -119,9 +118,8 @@ def check_sheet(book, name, rows):
             where = f"{name}!{openpyxl.utils.get_column_letter(c + 1)}{r}"
             if not same(v, w):
                 problems.append(f"{where}: {v!r}, the results file has {w!r}")
-            comment = cell.comment.text if cell is not None and cell.comment else None
-            if (w is STARS) != (comment == OVERFLOW):
-                problems.append(f"{where}: comment {comment!r} for {w!r}")
+            if cell is not None and cell.comment:
+                problems.append(f"{where}: comment {cell.comment.text!r}")
             if COLUMNS[name][c] in INTEGER_COLUMNS and w not in (None, STARS) \
                     and type(v) is not int:
                 problems.append(f"{where}: {v!r} is not an integer")
@@ -134,6 +132,29 @@ def check_sheet(book, name, rows):
         letter = openpyxl.utils.get_column_letter(c + 1)
         if sheet.column_dimensions[letter].width < width:
             problems.append(f"{name}: column {letter} narrower than {width}")
+
+
+def overflow_remarks(tables):
+    """The remarks of the notes sheet that count the fields of asterisks."""
+    remarks = []
+    for name, rows in tables.items():
+        for c, column in enumerate(COLUMNS[name]):
+            n = sum(1 for row in rows if row[c] is STARS)
+            if n == 1:
+                remarks.append(f"1 field of the {name} column {column} did not fit its width "
+                               "in the results file (asterisks): its cell is empty")
+            elif n > 1:
+                remarks.append(f"{n} fields of the {name} column {column} did not fit their "
+                               "width in the results file (asterisks): their cells are empty")
+    return remarks
+
+
+def check_notes(book, tables):
+    got = [r[1] for r in book["Notes"].values
+           if r[0] == "remark" and "(asterisks)" in (r[1] or "")]
+    want = overflow_remarks(tables)
+    if got != want:
+        problems.append(f"Notes: overflow remarks {got}, the results file has {want}")
 
 
 def check_csv(path, name, rows):
@@ -170,6 +191,7 @@ def main(results, book_path, prefix):
     book = openpyxl.load_workbook(book_path)
     if book.sheetnames != ["DAT", "FS", "HFS", "Notes"]:
         problems.append(f"sheets {book.sheetnames}")
+    check_notes(book, tables)
     for name, rows in tables.items():
         check_sheet(book, name, rows)
         frame = check_csv(f"{prefix}.{name}.csv", name, rows)
