@@ -1,5 +1,6 @@
 #include "duty/output_collisions.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -61,19 +62,35 @@ class CaseFiles {
   std::set<std::string> added_;
 };
 
-// A case file that is there already may be any input or output, through a
-// hard or a symbolic link: each is compared. One still to be made is another
-// file only by its path, which then ends in its name: only the case files
-// named as an input or an output ends are compared. So a run of 100,000
-// cases into a fresh folder looks at a handful of names, not at 100,000.
+bool anyHardLinked(const std::vector<std::string>& names) {
+  return std::any_of(names.begin(), names.end(), [](const std::string& name) {
+    std::error_code error;
+    const std::uintmax_t links = fs::hard_link_count(name, error);
+    return !error && links > 1;
+  });
+}
+
+// A case file is another file by its path, which then ends in the case
+// file's name: only the case files so named by an input or an output are
+// compared. One that is there already may be another through a symbolic
+// link, or a hard link when an input or an output has more than one: those
+// are compared too, found in one reading of the folder (its entries tell
+// which are links without a look at each). So a run of 100,000 cases into a
+// fresh folder, or into one of an earlier run, compares a handful of names,
+// not 100,000: measured, 0.2 ms and 55 ms, where a key for each case file
+// would take 1.7 s (17 us each for a file still to be made) and a look at
+// each of the earlier run's 0.44 s, against the 1.7 s of writing them.
 std::optional<std::string> caseFileCollision(sys::DistinctFiles& files,
                                              const std::vector<std::string>& names,
                                              const CaseFolder& folder) {
   CaseFiles caseFiles(files, folder);
   std::error_code error;
+  const bool hardLinks = anyHardLinked(names);
   if (fs::is_directory(folder.dir, error)) {
     for (fs::directory_iterator entry(folder.dir, error), end; !error && entry != end;
          entry.increment(error)) {
+      std::error_code typeError;
+      if (!hardLinks && !entry->is_symlink(typeError) && !typeError) continue;
       if (auto message = caseFiles.add(entry->path().filename().string())) return message;
     }
   }
@@ -86,8 +103,7 @@ std::optional<std::string> caseFileCollision(sys::DistinctFiles& files,
 }  // namespace
 
 std::string outputCollision(const std::vector<std::string>& inputs, int consoleFd,
-                            const std::vector<std::string>& outputs,
-                            const CaseFolder& caseFolder) {
+                            const std::vector<std::string>& outputs, const CaseFolder& caseFolder) {
   sys::DistinctFiles files;
   for (const std::string& input : inputs) files.addInput(input);
   if (consoleFd >= 0) files.addConsole(consoleFd, kConsole);
