@@ -168,6 +168,11 @@ class DutyRun {
 
   int nominal(const Study& study, const Ratings& ratings) {
     const FilterDuty duty = filterDuty(study, ratings);
+    // The study is short: a stop asked for while it ran comes before the
+    // console shows a verdict.
+    if (const int signal = korvant::stopRequested()) {
+      throw korvant::RunStopped(signal, "before the duty table was written");
+    }
     out_ << "korvant-duty: " << o_.data << " against " << o_.ratings << " (" << ratings.standard
          << ")\n\n";
     printFilterDuty(out_, study, duty);
@@ -175,9 +180,6 @@ class DutyRun {
                        : "Verdict: OK, every check within its limit\n");
     std::string csv(kDutyCsvHeader);
     appendDutyRows(csv, "nominal", duty);
-    if (const int signal = korvant::stopRequested()) {
-      throw korvant::RunStopped(signal, "before the duty table was written");
-    }
     std::string error;
     OutputFile file;
     if (!file.open(o_.out, error) || !file.write(csv, error) || !file.close(error) ||
