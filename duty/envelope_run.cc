@@ -276,6 +276,47 @@ class BackgroundWriter {
   std::jthread thread_;
 };
 
+// How far a run got: the cases whose rows are in the tables, of all.
+struct Progress {
+  std::int64_t done, cases;
+};
+
+// A stop asked for from outside: a table that is a FIFO or a device has the
+// rows up to there, the others keep what they held.
+void stopIfRequested(Progress progress) {
+  if (const int signal = korvant::stopRequested()) {
+    throw korvant::RunStopped(signal, "after " + std::to_string(progress.done) + " of the " +
+                                          std::to_string(progress.cases) + " cases");
+  }
+}
+
+// After the cases, with the duty and cases tables closed: the band and the
+// envelope (none for a shard) written, then every table given its name,
+// all together once each is whole.
+void putTablesInPlace(Output& duty, Output& cases, const ScanBand& band,
+                      const EnvelopeSummary& summary, const EnvelopeFiles& files,
+                      Progress progress) {
+  stopIfRequested(progress);
+  std::string text;
+  band.appendCsv(text);
+  Output bandFile(files.band);
+  bandFile.write(text);
+  bandFile.close();
+  std::optional<Output> envelopeFile;
+  if (!files.envelope.empty()) {
+    text.clear();
+    summary.appendCsv(text);
+    envelopeFile.emplace(files.envelope);
+    envelopeFile->write(text);
+    envelopeFile->close();
+  }
+  stopIfRequested(progress);
+  duty.putInPlace();
+  cases.putInPlace();
+  bandFile.putInPlace();
+  if (envelopeFile) envelopeFile->putInPlace();
+}
+
 }  // namespace
 
 EnvelopeFiles envelopeFiles(const std::string& dutyPath, const EnvelopeOptions& options) {
@@ -381,34 +422,7 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
     }
     duty.close();
     cases.close();
-    // A table that is a FIFO or a device has the rows up to there; the
-    // others keep what they held.
-    auto stopIfRequested = [&] {
-      if (const int signal = korvant::stopRequested()) {
-        throw korvant::RunStopped(signal, "after " + std::to_string(done) + " of the " +
-                                              std::to_string(shardCases) + " cases");
-      }
-    };
-    stopIfRequested();
-    std::string bandText;
-    band.appendCsv(bandText);
-    Output bandFile(files.band);
-    bandFile.write(bandText);
-    bandFile.close();
-    std::optional<Output> envelopeFile;
-    if (options.shards == 1) {
-      std::string envelope;
-      summary.appendCsv(envelope);
-      envelopeFile.emplace(files.envelope);
-      envelopeFile->write(envelope);
-      envelopeFile->close();
-    }
-    // The tables take their names together once every one is whole.
-    stopIfRequested();
-    duty.putInPlace();
-    cases.putInPlace();
-    bandFile.putInPlace();
-    if (envelopeFile) envelopeFile->putInPlace();
+    putTablesInPlace(duty, cases, band, summary, files, {done, shardCases});
     out << "korvant-duty: envelope of " << dataName << " against " << ratingsName << " ("
         << ratings.standard << ")\n";
     if (options.shards > 1) {

@@ -133,6 +133,32 @@ void refuseCollisions(const std::vector<std::unique_ptr<Shard>>& shards,
   if (!collision.empty()) throw MergeError{kUsageOrFileError, collision};
 }
 
+void stopIfRequested(std::int64_t merged) {
+  if (const int signal = korvant::stopRequested()) {
+    throw korvant::RunStopped(signal, "after " + std::to_string(merged) + " cases");
+  }
+}
+
+// After the cases, with the duty and cases tables closed: the envelope and
+// the band written, then every table given its name, all together once each
+// is whole, so that a merge that fails or is stopped leaves the earlier ones.
+void putTablesInPlace(Output& duty, Output& cases, const EnvelopeSummary& summary,
+                      const ScanBand& band, const std::string& envelopePath,
+                      const std::string& bandPath) {
+  std::string text;
+  summary.appendCsv(text);
+  Output envelope(envelopePath);
+  envelope.write(text);
+  envelope.close();
+  text.clear();
+  band.appendCsv(text);
+  Output bandFile(bandPath);
+  bandFile.write(text);
+  bandFile.close();
+  stopIfRequested(summary.cases());
+  for (Output* table : {&duty, &cases, &envelope, &bandFile}) table->putInPlace();
+}
+
 int merge(const std::vector<std::string>& args, std::ostream& out, int consoleFd) {
   std::string outPath;
   std::vector<std::string> inputs;
@@ -179,9 +205,7 @@ int merge(const std::vector<std::string>& args, std::ostream& out, int consoleFd
   EnvelopeSummary summary(shards[0]->casesHeader());
   std::string dutyRows, caseRow, error;
   for (std::int64_t expected = 0;; ++expected) {
-    if (const int signal = korvant::stopRequested()) {
-      throw korvant::RunStopped(signal, "after " + std::to_string(expected) + " cases");
-    }
+    stopIfRequested(expected);
     Shard* next = nullptr;
     for (const auto& s : shards) {
       if (!s->done() && (next == nullptr || s->number() < next->number())) next = s.get();
@@ -205,22 +229,7 @@ int merge(const std::vector<std::string>& args, std::ostream& out, int consoleFd
   }
   duty.close();
   cases.close();
-  std::string envelope;
-  summary.appendCsv(envelope);
-  Output file(envelopePath);
-  file.write(envelope);
-  file.close();
-  std::string bandText;
-  band.appendCsv(bandText);
-  Output bandFile(bandPath);
-  bandFile.write(bandText);
-  bandFile.close();
-  if (const int signal = korvant::stopRequested()) {
-    throw korvant::RunStopped(signal, "before the tables were put in place");
-  }
-  // The tables take their names together once every one is whole: a merge
-  // that fails or is stopped leaves the earlier ones.
-  for (Output* table : {&duty, &cases, &file, &bandFile}) table->putInPlace();
+  putTablesInPlace(duty, cases, summary, band, envelopePath, bandPath);
   out << "korvant-duty merge: " << inputs.size() << " shards\n";
   summary.print(out);
   out << "Duty table: " << dutyPath << "\nCases: " << casesPath << "\nEnvelope: " << envelopePath
