@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace duty {
@@ -38,7 +39,11 @@ bool writeWholeFile(const std::string& path, std::string_view text, std::string&
   if (written && closed) return true;
   if (written) code = errno;
   error = std::strerror(code);
-  std::remove(path.c_str());
+  // Not a link, which is not the run's to remove, nor a device.
+  std::error_code ignored;
+  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ignored))) {
+    std::filesystem::remove(path, ignored);
+  }
   return false;
 }
 

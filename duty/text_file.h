@@ -18,7 +18,8 @@ std::optional<std::string> readWholeFile(const std::string& path, std::string& e
 // `text` written as the whole file `path` at once, for the many small files
 // of a run (a folder of case files), where a temporary name and a rename
 // each would take four times as long. A file that cannot be written whole
-// is removed rather than left cut. false with `error` set when it cannot.
+// is removed rather than left cut (a link to one is left as it is). false
+// with `error` set when it cannot.
 bool writeWholeFile(const std::string& path, std::string_view text, std::string& error);
 
 // A table written front to back under a temporary name beside its own (see
