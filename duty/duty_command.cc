@@ -7,11 +7,16 @@
 
 #include "analysis/records/input_error.h"
 #include "analysis/records/line_source.h"
+#include "analysis/run/platform.h"
+#include "analysis/run/stop_signals.h"
+#include "duty/console_output.h"
 #include "duty/duty_console.h"
 #include "duty/duty_csv.h"
+#include "duty/envelope_cases.h"
 #include "duty/envelope_run.h"
 #include "duty/filter_duty.h"
 #include "duty/number_text.h"
+#include "duty/output_collisions.h"
 #include "duty/ratings.h"
 #include "duty/shard_merge.h"
 #include "duty/study.h"
@@ -30,7 +35,9 @@ constexpr const char* kUsage =
     "written too: --cases DIR writes each case's data file, -j N runs N threads\n"
     "(default: every core), --shard K/N runs the cases whose number modulo N is K.\n"
     "Exit status: 0 every check within its limit, 3 a check over its limit,\n"
-    "1 a usage or file error, 2 a bad data file or ratings file.\n";
+    "1 a usage or file error (an output that is an input or another output, a\n"
+    "console that cannot be written), 2 a bad data file or ratings file, 128 + the\n"
+    "signal for a run stopped by SIGINT, SIGTERM or SIGHUP (no table replaced).\n";
 
 struct Options {
   std::string data;
@@ -72,7 +79,7 @@ Options parseOptions(const std::vector<std::string>& args) {
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size();
     if (a == "-o") {
-      if (!hasValue) throw UsageError{"-o needs a file name"};
+      if (!hasValue || args[i + 1].empty()) throw UsageError{"-o needs a file name"};
       o.out = args[++i];
     } else if (a == "--cases") {
       if (!hasValue) throw UsageError{"--cases needs a folder"};
@@ -100,15 +107,10 @@ Options parseOptions(const std::vector<std::string>& args) {
   return o;
 }
 
-bool sameFile(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  return std::filesystem::equivalent(a, b, ec);
-}
-
 class DutyRun {
  public:
-  DutyRun(const Options& options, std::ostream& out, std::ostream& err)
-      : o_(options), out_(out), err_(err) {}
+  DutyRun(const Options& options, int consoleFd, std::ostream& out, std::ostream& err)
+      : o_(options), consoleFd_(consoleFd), out_(out), err_(err) {}
 
   int run() {
     std::string error;
@@ -116,12 +118,6 @@ class DutyRun {
     if (!dataText) return fileError("cannot open data file \"" + o_.data + "\": " + error);
     const std::optional<std::string> ratingsText = readWholeFile(o_.ratings, error);
     if (!ratingsText) return fileError("cannot open ratings file \"" + o_.ratings + "\": " + error);
-    for (const std::string* input : {&o_.data, &o_.ratings}) {
-      if (sameFile(o_.out, *input)) {
-        return fileError("output \"" + o_.out + "\" is the input \"" + *input +
-                         "\"; nothing was written");
-      }
-    }
     Ratings ratings;
     StudyRecords records;
     Study study;
@@ -140,23 +136,31 @@ class DutyRun {
       if (!o_.casesDir.empty() || o_.envelope.shards > 1) {
         return fileError("--cases and --shard need an [envelope] table in \"" + o_.ratings + "\"");
       }
+      const std::string collision = outputCollision({o_.data, o_.ratings}, consoleFd_, {o_.out});
+      if (!collision.empty()) return fileError(collision);
       return nominal(study, ratings);
     }
     EnvelopeFiles files = envelopeFiles(o_.out, o_.envelope);
     files.casesDir = o_.casesDir;
-    for (const std::string* output : {&files.duty, &files.cases, &files.envelope}) {
-      for (const std::string* input : {&o_.data, &o_.ratings}) {
-        if (!output->empty() && sameFile(*output, *input)) {
-          return fileError("output \"" + *output + "\" is the input \"" + *input +
-                           "\"; nothing was written");
-        }
-      }
-    }
+    const CaseFolder caseFolder{o_.casesDir,
+                                CaseSequence(*ratings.envelope, study.table.NB).count(),
+                                o_.envelope.shard, o_.envelope.shards};
+    const std::string collision =
+        outputCollision({o_.data, o_.ratings}, consoleFd_, tablesOf(files), caseFolder);
+    if (!collision.empty()) return fileError(collision);
     return runEnvelope(records, study, ratings, o_.data, o_.ratings, files, o_.envelope, out_,
                        err_);
   }
 
  private:
+  static std::vector<std::string> tablesOf(const EnvelopeFiles& files) {
+    std::vector<std::string> tables;
+    for (const std::string* table : {&files.duty, &files.cases, &files.envelope, &files.band}) {
+      if (!table->empty()) tables.push_back(*table);
+    }
+    return tables;
+  }
+
   int fileError(const std::string& message) {
     err_ << "korvant-duty: " << message << "\n";
     return kUsageOrFileError;
@@ -164,6 +168,11 @@ class DutyRun {
 
   int nominal(const Study& study, const Ratings& ratings) {
     const FilterDuty duty = filterDuty(study, ratings);
+    // The study is short: a stop asked for while it ran comes before the
+    // console shows a verdict.
+    if (const int signal = korvant::stopRequested()) {
+      throw korvant::RunStopped(signal, "before the duty table was written");
+    }
     out_ << "korvant-duty: " << o_.data << " against " << o_.ratings << " (" << ratings.standard
          << ")\n\n";
     printFilterDuty(out_, study, duty);
@@ -173,7 +182,8 @@ class DutyRun {
     appendDutyRows(csv, "nominal", duty);
     std::string error;
     OutputFile file;
-    if (!file.open(o_.out, error) || !file.write(csv, error) || !file.close(error)) {
+    if (!file.open(o_.out, error) || !file.write(csv, error) || !file.close(error) ||
+        !file.putInPlace(error)) {
       return fileError("cannot write \"" + o_.out + "\": " + error);
     }
     out_ << "Duty table: " << o_.out << "\n";
@@ -181,13 +191,13 @@ class DutyRun {
   }
 
   const Options& o_;
+  int consoleFd_;
   std::ostream& out_;
   std::ostream& err_;
 };
 
-}  // namespace
-
-int runDutyCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               const ProcessOptions& process) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     out << kUsage;
     return kAllWithinLimits;
@@ -197,7 +207,8 @@ int runDutyCommand(const std::vector<std::string>& args, std::ostream& out, std:
     return kAllWithinLimits;
   }
   if (!args.empty() && args[0] == "merge") {
-    return runMerge(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+    return runMerge(std::vector<std::string>(args.begin() + 1, args.end()), out, err,
+                    process.consoleFd);
   }
   Options options;
   try {
@@ -206,7 +217,34 @@ int runDutyCommand(const std::vector<std::string>& args, std::ostream& out, std:
     err << "korvant-duty: " << e.message << "\n" << kUsage;
     return kUsageOrFileError;
   }
-  return DutyRun(options, out, err).run();
+  try {
+    return DutyRun(options, process.consoleFd, out, err).run();
+  } catch (const korvant::RunStopped& stop) {
+    return stoppedRun(err, "korvant-duty", stop);
+  }
+}
+
+}  // namespace
+
+int stoppedRun(std::ostream& err, const std::string& program, const korvant::RunStopped& stop) {
+  err << program << ": stopped by " << korvant::platform::signalName(stop.signal()) << " "
+      << stop.what() << "; the tables were not replaced\n";
+  return kStoppedBySignal + stop.signal();
+}
+
+int runDutyCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   const ProcessOptions& process) {
+  std::optional<korvant::StopSignals> signals;
+  if (process.stopOnSignals) signals.emplace();
+  ConsoleOutput console(out);
+  std::ostream checked(&console);
+  int status = runCommand(args, checked, err, process);
+  checked.flush();
+  if (console.failure().empty()) return status;
+  const bool merge = !args.empty() && args[0] == "merge";
+  err << (merge ? "korvant-duty merge" : "korvant-duty")
+      << ": cannot write the console output: " << console.failure() << "\n";
+  return status == kAllWithinLimits || status == kOverLimit ? kUsageOrFileError : status;
 }
 
 }  // namespace duty

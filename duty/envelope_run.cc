@@ -7,9 +7,11 @@
 #include <exception>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include "analysis/records/stop_request.h"
 #include "analysis/records/waitable_atomic.h"
 #include "duty/bus_figures.h"
 #include "duty/case_evaluator.h"
@@ -46,9 +48,11 @@ class OrderedCases {
   // `next(conditions)` runs on the caller's thread; `evaluate(worker, conditions, text)`
   // on worker 0..threads-1 appends the case's rows to the block's text;
   // `write(text)` gets the blocks' texts on the caller's thread in case
-  // order, and may swap the strings for others.
+  // order, and may swap the strings for others. A stop asked for from
+  // outside ends the run between two blocks. Returns the number of cases
+  // whose texts were written.
   template <typename Next, typename Evaluate, typename Write>
-  void run(Next next, Evaluate evaluate, Write write) {
+  std::int64_t run(Next next, Evaluate evaluate, Write write) {
     std::vector<Block> ring(static_cast<std::size_t>(blocks_));
     std::int64_t drawn = 0;  // cases drawn
     // Draws the cases of block `b`; false when there are none left.
@@ -71,11 +75,12 @@ class OrderedCases {
     for (std::int64_t b = 0; b < blocks_ && draw(b); ++b) {
     }
     std::vector<std::jthread> pool;
+    std::int64_t written = 0;
     try {
       for (int t = 0; t < threads_; ++t) {
         pool.emplace_back([&, t] { work(t, ring, evaluate); });
       }
-      for (std::int64_t b = 0; b * kBlock < cases_ && !failed_; ++b) {
+      for (std::int64_t b = 0; b * kBlock < cases_ && !failed_ && !korvant::stopRequested(); ++b) {
         Block& block = ring[b % blocks_];
         for (std::int64_t s = block.state.load(); s != doneState(b) && !failed_;
              s = block.state.load()) {
@@ -83,6 +88,7 @@ class OrderedCases {
         }
         if (failed_) break;
         write(block.text);
+        written += block.count;
         draw(b + blocks_);
       }
     } catch (...) {
@@ -92,6 +98,7 @@ class OrderedCases {
     stopWorkers(ring);
     pool.clear();
     if (failure_) std::rethrow_exception(failure_);
+    return written;
   }
 
  private:
@@ -269,6 +276,47 @@ class BackgroundWriter {
   std::jthread thread_;
 };
 
+// How far a run got: the cases whose rows are in the tables, of all.
+struct Progress {
+  std::int64_t done, cases;
+};
+
+// A stop asked for from outside: a table that is a FIFO or a device has the
+// rows up to there, the others keep what they held.
+void stopIfRequested(Progress progress) {
+  if (const int signal = korvant::stopRequested()) {
+    throw korvant::RunStopped(signal, "after " + std::to_string(progress.done) + " of the " +
+                                          std::to_string(progress.cases) + " cases");
+  }
+}
+
+// After the cases, with the duty and cases tables closed: the band and the
+// envelope (none for a shard) written, then every table given its name,
+// all together once each is whole.
+void putTablesInPlace(Output& duty, Output& cases, const ScanBand& band,
+                      const EnvelopeSummary& summary, const EnvelopeFiles& files,
+                      Progress progress) {
+  stopIfRequested(progress);
+  std::string text;
+  band.appendCsv(text);
+  Output bandFile(files.band);
+  bandFile.write(text);
+  bandFile.close();
+  std::optional<Output> envelopeFile;
+  if (!files.envelope.empty()) {
+    text.clear();
+    summary.appendCsv(text);
+    envelopeFile.emplace(files.envelope);
+    envelopeFile->write(text);
+    envelopeFile->close();
+  }
+  stopIfRequested(progress);
+  duty.putInPlace();
+  cases.putInPlace();
+  bandFile.putInPlace();
+  if (envelopeFile) envelopeFile->putInPlace();
+}
+
 }  // namespace
 
 EnvelopeFiles envelopeFiles(const std::string& dutyPath, const EnvelopeOptions& options) {
@@ -312,10 +360,12 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
         total / options.shards + (options.shard < total % options.shards ? 1 : 0);
     auto writeCaseFile = [&](const CaseConditions& conditions) {
       if (files.casesDir.empty()) return;
-      Output file(
-          (std::filesystem::path(files.casesDir) / caseFileName(conditions.number)).string());
-      file.write(evaluator.caseFile(conditions));
-      file.close();
+      const std::string name =
+          (std::filesystem::path(files.casesDir) / caseFileName(conditions.number)).string();
+      std::string error;
+      if (!writeWholeFile(name, evaluator.caseFile(conditions), error)) {
+        throw FileError{"cannot write \"" + name + "\": " + error};
+      }
     };
     auto nextConditions = [&](CaseConditions& conditions) {
       while (sequence.next(conditions)) {
@@ -323,10 +373,12 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
       }
       return false;
     };
+    std::int64_t done = 0;  // the cases whose rows are in the tables
     if (options.threads <= 1) {
       CaseConditions conditions;
       CaseOutcome outcome;
-      while (nextConditions(conditions)) {
+      // A stop asked for from outside ends the run between two cases.
+      for (; !korvant::stopRequested() && nextConditions(conditions); ++done) {
         evaluator.evaluate(conditions, outcome);
         writeCaseFile(conditions);
         duty.write(outcome.dutyRows);
@@ -346,7 +398,7 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
       for (int t = 0; t < options.threads; ++t)
         folds.emplace_back(evaluator.casesHeader(), nominal.scan);
       OrderedCases pool(options.threads, shardCases, ring);
-      pool.run(
+      done = pool.run(
           nextConditions,
           [&](int worker, const CaseConditions& conditions, BlockText& text) {
             WorkerFold& fold = folds[static_cast<std::size_t>(worker)];
@@ -370,11 +422,7 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
     }
     duty.close();
     cases.close();
-    std::string bandText;
-    band.appendCsv(bandText);
-    Output bandFile(files.band);
-    bandFile.write(bandText);
-    bandFile.close();
+    putTablesInPlace(duty, cases, band, summary, files, {done, shardCases});
     out << "korvant-duty: envelope of " << dataName << " against " << ratingsName << " ("
         << ratings.standard << ")\n";
     if (options.shards > 1) {
@@ -383,11 +431,6 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
       out << "Duty table: " << files.duty << "\nCases: " << files.cases
           << "\nScan band: " << files.band << "\n";
     } else {
-      std::string envelope;
-      summary.appendCsv(envelope);
-      Output file(files.envelope);
-      file.write(envelope);
-      file.close();
       summary.print(out);
       out << "Duty table: " << files.duty << "\nCases: " << files.cases
           << "\nEnvelope: " << files.envelope << "\nScan band: " << files.band << "\n";

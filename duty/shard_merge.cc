@@ -9,6 +9,7 @@
 #include "duty/duty_csv.h"
 #include "duty/envelope_summary.h"
 #include "duty/number_text.h"
+#include "duty/output_collisions.h"
 #include "duty/scan_band.h"
 #include "duty/text_file.h"
 
@@ -119,11 +120,54 @@ std::string baseOf(const std::string& shardDuty) {
   return shardDuty.substr(0, shardDuty.size() - 9) + ".merged";
 }
 
-int merge(const std::vector<std::string>& args, std::ostream& out) {
+// Every table of the merge against every file of the shards and the console.
+void refuseCollisions(const std::vector<std::unique_ptr<Shard>>& shards,
+                      const std::vector<std::string>& inputs,
+                      const std::vector<std::string>& tables, int consoleFd) {
+  std::vector<std::string> read = inputs;
+  for (const auto& s : shards) {
+    read.push_back(s->casesPath());
+    read.push_back(s->bandPath());
+  }
+  const std::string collision = outputCollision(read, consoleFd, tables);
+  if (!collision.empty()) throw MergeError{kUsageOrFileError, collision};
+}
+
+void stopIfRequested(std::int64_t merged) {
+  if (const int signal = korvant::stopRequested()) {
+    throw korvant::RunStopped(signal, "after " + std::to_string(merged) + " cases");
+  }
+}
+
+// After the cases, with the duty and cases tables closed: the envelope and
+// the band written, then every table given its name, all together once each
+// is whole, so that a merge that fails or is stopped leaves the earlier ones.
+void putTablesInPlace(Output& duty, Output& cases, const EnvelopeSummary& summary,
+                      const ScanBand& band, const std::string& envelopePath,
+                      const std::string& bandPath) {
+  std::string text;
+  summary.appendCsv(text);
+  Output envelope(envelopePath);
+  envelope.write(text);
+  envelope.close();
+  text.clear();
+  band.appendCsv(text);
+  Output bandFile(bandPath);
+  bandFile.write(text);
+  bandFile.close();
+  stopIfRequested(summary.cases());
+  for (Output* table : {&duty, &cases, &envelope, &bandFile}) table->putInPlace();
+}
+
+int merge(const std::vector<std::string>& args, std::ostream& out, int consoleFd) {
   std::string outPath;
   std::vector<std::string> inputs;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "-o" && i + 1 < args.size()) {
+    if (args[i] == "-o") {
+      // As the main command: an empty name is no name.
+      if (i + 1 == args.size() || args[i + 1].empty()) {
+        throw MergeError{kUsageOrFileError, std::string("-o needs a file name\n") + kMergeUsage};
+      }
       outPath = args[++i];
     } else if (args[i].size() > 1 && args[i][0] == '-') {
       throw MergeError{kUsageOrFileError, "unknown option " + args[i] + "\n" + kMergeUsage};
@@ -154,15 +198,14 @@ int merge(const std::vector<std::string>& args, std::ostream& out) {
     }
     if (!band.addBand(*text, error)) throw MergeError{kBadInput, s->bandPath() + ":" + error};
   }
-  for (const std::string& in : inputs) {
-    if (in == dutyPath) throw MergeError{kUsageOrFileError, "output \"" + in + "\" is a shard"};
-  }
+  refuseCollisions(shards, inputs, {dutyPath, casesPath, envelopePath, bandPath}, consoleFd);
   Output duty(dutyPath), cases(casesPath);
   duty.write(kDutyCsvHeader);
   cases.write(shards[0]->casesHeader());
   EnvelopeSummary summary(shards[0]->casesHeader());
   std::string dutyRows, caseRow, error;
   for (std::int64_t expected = 0;; ++expected) {
+    stopIfRequested(expected);
     Shard* next = nullptr;
     for (const auto& s : shards) {
       if (!s->done() && (next == nullptr || s->number() < next->number())) next = s.get();
@@ -186,16 +229,7 @@ int merge(const std::vector<std::string>& args, std::ostream& out) {
   }
   duty.close();
   cases.close();
-  std::string envelope;
-  summary.appendCsv(envelope);
-  Output file(envelopePath);
-  file.write(envelope);
-  file.close();
-  std::string bandText;
-  band.appendCsv(bandText);
-  Output bandFile(bandPath);
-  bandFile.write(bandText);
-  bandFile.close();
+  putTablesInPlace(duty, cases, summary, band, envelopePath, bandPath);
   out << "korvant-duty merge: " << inputs.size() << " shards\n";
   summary.print(out);
   out << "Duty table: " << dutyPath << "\nCases: " << casesPath << "\nEnvelope: " << envelopePath
@@ -205,15 +239,18 @@ int merge(const std::vector<std::string>& args, std::ostream& out) {
 
 }  // namespace
 
-int runMerge(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runMerge(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             int consoleFd) {
   try {
-    return merge(args, out);
+    return merge(args, out, consoleFd);
   } catch (const MergeError& e) {
     err << "korvant-duty merge: " << e.message << (e.message.back() == '\n' ? "" : "\n");
     return e.status;
   } catch (const FileError& e) {
     err << "korvant-duty merge: " << e.message << "\n";
     return kUsageOrFileError;
+  } catch (const korvant::RunStopped& stop) {
+    return stoppedRun(err, "korvant-duty merge", stop);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace duty {
@@ -26,12 +27,34 @@ std::optional<std::string> readWholeFile(const std::string& path, std::string& e
   return text;
 }
 
+bool writeWholeFile(const std::string& path, std::string_view text, std::string& error) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    error = std::strerror(errno);
+    return false;
+  }
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  int code = errno;
+  const bool closed = std::fclose(file) == 0;
+  if (written && closed) return true;
+  if (written) code = errno;
+  error = std::strerror(code);
+  // Not a link, which is not the run's to remove, nor a device.
+  std::error_code ignored;
+  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ignored))) {
+    std::filesystem::remove(path, ignored);
+  }
+  return false;
+}
+
+// The file is closed before its temporary name goes.
 OutputFile::~OutputFile() {
   if (file_ != nullptr) std::fclose(file_);
 }
 
 bool OutputFile::open(const std::string& path, std::string& error) {
-  file_ = std::fopen(path.c_str(), "wb");
+  pending_.emplace(path);
+  file_ = std::fopen(pending_->writeName().c_str(), "wb");
   if (file_ == nullptr) {
     error = std::strerror(errno);
     return false;
@@ -62,5 +85,7 @@ bool OutputFile::close(std::string& error) {
   }
   return true;
 }
+
+bool OutputFile::putInPlace(std::string& error) { return pending_->putInPlace(error); }
 
 }  // namespace duty

@@ -8,13 +8,25 @@
 #include <string>
 #include <string_view>
 
+#include "system/pending_file.h"
+
 namespace duty {
 
 // The bytes of the file, or nothing with `error` set.
 std::optional<std::string> readWholeFile(const std::string& path, std::string& error);
 
-// A file written front to back; every write is checked, and close() tells
-// whether all of it reached the file.
+// `text` written as the whole file `path` at once, for the many small files
+// of a run (a folder of case files), where a temporary name and a rename
+// each would take four times as long. A file that cannot be written whole
+// is removed rather than left cut (a link to one is left as it is). false
+// with `error` set when it cannot.
+bool writeWholeFile(const std::string& path, std::string_view text, std::string& error);
+
+// A table written front to back under a temporary name beside its own (see
+// sys::PendingFile); every write is checked, close() tells whether all of it
+// reached the file, and putInPlace() gives it its name. A table never put in
+// place goes with the object: a run that is stopped or fails leaves the
+// earlier table, or none. A FIFO or a device is written under its own name.
 class OutputFile {
  public:
   OutputFile() = default;
@@ -25,8 +37,10 @@ class OutputFile {
   bool open(const std::string& path, std::string& error);
   bool write(std::string_view text, std::string& error);
   bool close(std::string& error);
+  bool putInPlace(std::string& error);
 
  private:
+  std::optional<sys::PendingFile> pending_;
   std::FILE* file_ = nullptr;
   // The file's buffer, ours: given no buffer, glibc's setvbuf keeps one of
   // the file system's block size (4 KiB) whatever size is asked, and a table
@@ -53,6 +67,10 @@ class Output {
   void close() {
     std::string error;
     if (!file_.close(error)) fail(error);
+  }
+  void putInPlace() {
+    std::string error;
+    if (!file_.putInPlace(error)) fail(error);
   }
 
  private:
