@@ -227,8 +227,8 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
 }  // namespace
 
 int stoppedRun(std::ostream& err, const std::string& program, const korvant::RunStopped& stop) {
-  err << program << ": stopped by " << korvant::platform::signalName(stop.signal()) << " "
-      << stop.what() << "; the tables were not replaced\n";
+  err << program << ": stopped by " << sys::signalName(stop.signal()) << " " << stop.what()
+      << "; the tables were not replaced\n";
   return kStoppedBySignal + stop.signal();
 }
 

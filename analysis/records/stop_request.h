@@ -9,19 +9,18 @@
 #include <stdexcept>
 #include <string>
 
+#include "system/stop_signals.h"
+
 namespace korvant {
 
-namespace stop_detail {
-extern volatile std::sig_atomic_t requested;
-}  // namespace stop_detail
-
+// The flag is the one that system/stop_signals.h's handler sets.
 // Safe inside a signal handler.
-inline void requestStop(int signal) noexcept { stop_detail::requested = signal; }
+inline void requestStop(int signal) noexcept { sys::stop_detail::requested = signal; }
 
 // The signal that asked for the stop; 0 while none has.
-inline int stopRequested() noexcept { return stop_detail::requested; }
+inline int stopRequested() noexcept { return sys::stopRequested(); }
 
-inline void clearStopRequest() noexcept { stop_detail::requested = 0; }
+inline void clearStopRequest() noexcept { sys::stop_detail::requested = 0; }
 
 class RunStopped : public std::runtime_error {
  public:

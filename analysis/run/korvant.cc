@@ -76,7 +76,7 @@ int reportStop(RunFiles& files, const RunStopped& stop, std::ostream& err,
   } catch (const RunError& error) {
     err << "korvant: " << error.what() << "\n";
   }
-  err << "korvant: " << where << "stopped by " << platform::signalName(stop.signal()) << " "
+  err << "korvant: " << where << "stopped by " << sys::signalName(stop.signal()) << " "
       << stop.what() << "; the files hold what was written up to there\n";
   return kStoppedBySignal + stop.signal();
 }

@@ -80,38 +80,6 @@ void writeConsoleBytesAsGiven() {
   ::_setmode(::_fileno(stderr), _O_BINARY);
 }
 
-namespace {
-
-constexpr int kStopSignals[] = {SIGINT, SIGBREAK, SIGTERM};
-void (*previous[3])(int);
-
-}  // namespace
-
-// The C library resets a handler to the default before it calls it, so the
-// second signal ends the program.
-void catchStopSignals(void (*handler)(int)) {
-  for (int i = 0; i < 3; ++i) previous[i] = std::signal(kStopSignals[i], handler);
-}
-
-void releaseStopSignals() {
-  for (int i = 0; i < 3; ++i) {
-    if (previous[i] != SIG_ERR) std::signal(kStopSignals[i], previous[i]);
-  }
-}
-
-const char* signalName(int signal) {
-  switch (signal) {
-    case SIGINT:
-      return "SIGINT";
-    case SIGBREAK:
-      return "SIGBREAK";
-    case SIGTERM:
-      return "SIGTERM";
-    default:
-      return "a signal";
-  }
-}
-
 // Windows has no SIGPIPE: a write to a closed pipe fails with EPIPE.
 void ignoreBrokenPipes() {}
 
@@ -154,41 +122,6 @@ bool emptyRegularFile(std::FILE* file) {
 int consoleOutputFd() { return STDOUT_FILENO; }
 
 void writeConsoleBytesAsGiven() {}
-
-namespace {
-
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-struct sigaction previous[3];
-
-}  // namespace
-
-void catchStopSignals(void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  // A write under way completes, so that a file never ends inside a record;
-  // the handler is reset after the first signal, so a second one ends the
-  // program.
-  action.sa_flags = SA_RESTART | SA_RESETHAND;
-  for (int i = 0; i < 3; ++i) sigaction(kStopSignals[i], &action, &previous[i]);
-}
-
-void releaseStopSignals() {
-  for (int i = 0; i < 3; ++i) sigaction(kStopSignals[i], &previous[i], nullptr);
-}
-
-const char* signalName(int signal) {
-  switch (signal) {
-    case SIGINT:
-      return "SIGINT";
-    case SIGTERM:
-      return "SIGTERM";
-    case SIGHUP:
-      return "SIGHUP";
-    default:
-      return "a signal";
-  }
-}
 
 void ignoreBrokenPipes() { std::signal(SIGPIPE, SIG_IGN); }
 

@@ -43,16 +43,6 @@ int consoleOutputFd();
 // CR LF).
 void writeConsoleBytesAsGiven();
 
-// The signals that stop a run from outside go to `handler`, once: the next
-// one ends the program as without it. Linux: SIGINT, SIGTERM and SIGHUP, a
-// write under way completed. Windows: SIGINT (Ctrl-C), SIGBREAK (Ctrl-Break)
-// and SIGTERM. releaseStopSignals puts the earlier handling back.
-void catchStopSignals(void (*handler)(int));
-void releaseStopSignals();
-
-// "SIGINT" for SIGINT: how a stop report names the signal.
-const char* signalName(int signal);
-
 // A write to a closed pipe (korvant | head) fails as a write error, reported
 // like any other, instead of ending the program with nothing delivered.
 void ignoreBrokenPipes();
