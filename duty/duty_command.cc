@@ -13,6 +13,7 @@
 #include "duty/filter_duty.h"
 #include "duty/number_text.h"
 #include "duty/ratings.h"
+#include "duty/shard_identity.h"
 #include "duty/shard_merge.h"
 #include "duty/study.h"
 #include "duty/text_file.h"
@@ -152,8 +153,10 @@ class DutyRun {
         }
       }
     }
-    return runEnvelope(records, study, ratings, o_.data, o_.ratings, files, o_.envelope, out_,
-                       err_);
+    EnvelopeOptions envelope = o_.envelope;
+    envelope.dataDigest = digestOf(*dataText);
+    envelope.ratingsDigest = digestOf(*ratingsText);
+    return runEnvelope(records, study, ratings, o_.data, o_.ratings, files, envelope, out_, err_);
   }
 
  private:

@@ -18,6 +18,7 @@
 #include "duty/envelope_cases.h"
 #include "duty/envelope_summary.h"
 #include "duty/scan_band.h"
+#include "duty/shard_identity.h"
 #include "duty/text_file.h"
 
 namespace duty {
@@ -269,6 +270,39 @@ class BackgroundWriter {
   std::jthread thread_;
 };
 
+// The digests of a shard's tables, taken as they are written; a whole run
+// takes none.
+struct TableDigests {
+  bool on = false;
+  Digest duty, cases;
+  void add(std::string_view dutyText, std::string_view casesText) {
+    if (!on) return;
+    duty.add(dutyText);
+    cases.add(casesText);
+  }
+};
+
+// Written once the shard's tables are complete, so that merge tells a whole
+// shard of this run from any other.
+void writeShardIdentity(const EnvelopeFiles& files, const EnvelopeOptions& options,
+                        std::int64_t total, std::int64_t shardCases, const TableDigests& digests,
+                        std::string_view bandText) {
+  ShardIdentity id;
+  id.program = std::string("korvant-duty ") + KORVANT_VERSION;
+  id.dataDigest = options.dataDigest;
+  id.ratingsDigest = options.ratingsDigest;
+  id.cases = total;
+  id.shard = options.shard;
+  id.shards = options.shards;
+  id.shardCases = shardCases;
+  id.dutyDigest = digests.duty.value();
+  id.casesDigest = digests.cases.value();
+  id.bandDigest = digestOf(bandText);
+  Output file(files.identity);
+  file.write(shardIdentityCsv(id));
+  file.close();
+}
+
 }  // namespace
 
 EnvelopeFiles envelopeFiles(const std::string& dutyPath, const EnvelopeOptions& options) {
@@ -280,6 +314,7 @@ EnvelopeFiles envelopeFiles(const std::string& dutyPath, const EnvelopeOptions& 
     files.duty = shard + ".duty.csv";
     files.cases = shard + ".cases.csv";
     files.band = shard + ".band.csv";
+    files.identity = shard + ".identity.csv";
     return files;
   }
   files.duty = dutyPath;
@@ -305,11 +340,18 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
       std::filesystem::create_directories(files.casesDir, ec);
       if (ec) throw FileError{"cannot make folder \"" + files.casesDir + "\": " + ec.message()};
     }
+    // A shard's identity of an earlier run would vouch for tables it never saw.
+    if (!files.identity.empty()) {
+      std::error_code ignored;  // a file that stays is found out by its digests
+      std::filesystem::remove(files.identity, ignored);
+    }
+    TableDigests digests;
+    digests.on = !files.identity.empty();
     Output duty(files.duty), cases(files.cases);
     duty.write(kDutyCsvHeader);
     cases.write(evaluator.casesHeader());
-    const std::int64_t shardCases =
-        total / options.shards + (options.shard < total % options.shards ? 1 : 0);
+    digests.add(kDutyCsvHeader, evaluator.casesHeader());
+    const std::int64_t shardCases = shardCaseCount(total, options.shard, options.shards);
     auto writeCaseFile = [&](const CaseConditions& conditions) {
       if (files.casesDir.empty()) return;
       Output file(
@@ -331,6 +373,7 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
         writeCaseFile(conditions);
         duty.write(outcome.dutyRows);
         cases.write(outcome.caseRow);
+        digests.add(outcome.dutyRows, outcome.caseRow);
         summary.add(outcome.figures);
         band.add(outcome.number, outcome.scanZ);
       }
@@ -359,6 +402,7 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
             text.cases += o.caseRow;
           },
           [&](BlockText& text) {
+            digests.add(text.duty, text.cases);
             tables.give(0, text.duty);
             tables.give(1, text.cases);
           });
@@ -375,13 +419,16 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
     Output bandFile(files.band);
     bandFile.write(bandText);
     bandFile.close();
+    if (!files.identity.empty()) {
+      writeShardIdentity(files, options, total, summary.cases(), digests, bandText);
+    }
     out << "korvant-duty: envelope of " << dataName << " against " << ratingsName << " ("
         << ratings.standard << ")\n";
     if (options.shards > 1) {
       out << "shard " << options.shard << " of " << options.shards << ": " << summary.cases()
           << " of the " << total << " cases, " << summary.casesOver() << " over a limit\n";
       out << "Duty table: " << files.duty << "\nCases: " << files.cases
-          << "\nScan band: " << files.band << "\n";
+          << "\nScan band: " << files.band << "\nShard identity: " << files.identity << "\n";
     } else {
       std::string envelope;
       summary.appendCsv(envelope);
