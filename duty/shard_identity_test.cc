@@ -2,24 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/word_fnv.h"
+
 namespace duty {
 namespace {
 
-// FNV-1a over 64-bit little-endian words, the last bytes one at a time,
-// computed here from its definition.
-std::uint64_t wordFnv(const std::string& bytes) {
-  std::uint64_t h = 0xcbf29ce484222325u;
-  std::size_t i = 0;
-  for (; i + 8 <= bytes.size(); i += 8) {
-    std::uint64_t word = 0;
-    for (int b = 0; b < 8; ++b) {
-      word |= std::uint64_t{static_cast<unsigned char>(bytes[i + b])} << (8 * b);
-    }
-    h = (h ^ word) * 0x100000001b3u;
-  }
-  for (; i < bytes.size(); ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 0x100000001b3u;
-  return h;
-}
+using test_support::wordFnv1a;
 
 TEST(Digest, UnderEightBytesIsTheFnv1aOfTheBytes) {
   // The published FNV-1a 64 values.
@@ -30,14 +18,14 @@ TEST(Digest, UnderEightBytesIsTheFnv1aOfTheBytes) {
 
 TEST(Digest, TheSameWhateverPiecesTheBytesComeIn) {
   const std::string text = "case,branch,check\n0,1,capacitor_rms_voltage,8364.931\xff\x80\n";
-  ASSERT_EQ(digestOf(text), wordFnv(text));
+  ASSERT_EQ(digestOf(text), wordFnv1a(text));
   for (std::size_t a = 0; a <= text.size(); ++a) {
     for (std::size_t b = a; b <= text.size(); b += 3) {
       Digest d;
       d.add(std::string_view(text).substr(0, a));
       d.add(std::string_view(text).substr(a, b - a));
       d.add(std::string_view(text).substr(b));
-      EXPECT_EQ(d.value(), wordFnv(text)) << a << " " << b;
+      EXPECT_EQ(d.value(), wordFnv1a(text)) << a << " " << b;
     }
   }
   EXPECT_NE(digestOf(text), digestOf(text.substr(1)));

@@ -254,7 +254,7 @@ Shards openTables(const std::vector<ShardFiles>& files, const std::vector<ShardI
   return shards;
 }
 
-// `onCase(shard, line, dutyRows, caseRow)` for every case of the shards in
+// `onCase(shard, line, number, dutyRows, caseRow)` for every case of the shards in
 // case order. Each shard holds its own share of the cases: checkOneRun and
 // the shards' tables see to it.
 template <typename OnCase>
@@ -266,8 +266,9 @@ void joinCases(const Shards& shards, OnCase onCase) {
       if (!s->done() && (next == nullptr || s->number() < next->number())) next = s.get();
     }
     if (next == nullptr) return;
+    const std::int64_t number = next->number();
     const std::int64_t line = next->take(dutyRows, caseRow);
-    onCase(*next, line, dutyRows, caseRow);
+    onCase(*next, line, number, dutyRows, caseRow);
   }
 }
 
@@ -318,7 +319,7 @@ void writeTables(const Shards& shards, const EnvelopeFiles& out) {
   Output duty(out.duty), cases(out.cases);
   duty.write(kDutyCsvHeader);
   cases.write(shards[0]->casesHeader());
-  joinCases(shards, [&](const ShardTables&, std::int64_t, const std::string& dutyRows,
+  joinCases(shards, [&](const ShardTables&, std::int64_t, std::int64_t, const std::string& dutyRows,
                         const std::string& caseRow) {
     duty.write(dutyRows);
     cases.write(caseRow);
@@ -344,10 +345,11 @@ int merge(const std::vector<std::string>& args, std::ostream& out) {
   // Everything is read and checked before anything is written.
   const Shards reading = openTables(files, ids);
   EnvelopeSummary summary(reading[0]->casesHeader());
-  joinCases(reading, [&](const ShardTables& shard, std::int64_t line, const std::string& dutyRows,
-                         const std::string& caseRow) {
+  joinCases(reading, [&](const ShardTables& shard, std::int64_t line, std::int64_t number,
+                         const std::string& dutyRows, const std::string& caseRow) {
     std::string error;
-    if (!summary.addCase(dutyRows, caseRow, error)) badInput(at(shard.files().cases, line) + error);
+    if (!summary.addCase(dutyRows, caseRow, error))
+      badInput(at(shard.files().cases, line) + "case " + std::to_string(number) + ": " + error);
   });
   const ScanBand band = readBands(files);
   const EnvelopeFiles outputs =

@@ -19,3 +19,9 @@ if(TARGET korvant-plot)
     DEFINITIONS PLOT_BINARY="$<TARGET_FILE:korvant-plot>"
     PROGRAMS korvant-plot)
 endif()
+if(TARGET korvant_duty)
+  korvant_test(reliability_merge_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/reliability_merge_test.cc
+    LIBS korvant_duty korvant_run
+    DEFINITIONS KORVANT_EXAMPLES="${CMAKE_CURRENT_LIST_DIR}/../examples")
+endif()
