@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: korvant-duty DATA RATINGS [-o OUT.csv] [--cases DIR] [-j N] [--shard K/N]\n"
-    "       korvant-duty merge [-o OUT.duty.csv] SHARD.duty.csv...\n"
+    "       korvant-duty merge [-o OUT.csv] SHARD.duty.csv...\n"
     "Checks the capacitors and reactors of the filter of korvant's data file DATA\n"
     "against the ratings file RATINGS (TOML) and writes the duty table OUT.csv\n"
     "(default DATA with the extension .duty.csv). With an [envelope] table in\n"

@@ -343,14 +343,20 @@ int merge(const std::vector<std::string>& args, std::ostream& out) {
   checkOneRun(files, ids);
   for (std::size_t i = 0; i < files.size(); ++i) checkDigests(files[i], ids[i]);
   // Everything is read and checked before anything is written.
-  const Shards reading = openTables(files, ids);
-  EnvelopeSummary summary(reading[0]->casesHeader());
-  joinCases(reading, [&](const ShardTables& shard, std::int64_t line, std::int64_t number,
-                         const std::string& dutyRows, const std::string& caseRow) {
-    std::string error;
-    if (!summary.addCase(dutyRows, caseRow, error))
-      badInput(at(shard.files().cases, line) + "case " + std::to_string(number) + ": " + error);
-  });
+  std::unique_ptr<EnvelopeSummary> summary;
+  {
+    // Closed before the tables are read again to be written: two files of
+    // each shard open at a time.
+    const Shards reading = openTables(files, ids);
+    summary = std::make_unique<EnvelopeSummary>(reading[0]->casesHeader());
+    joinCases(reading, [&](const ShardTables& shard, std::int64_t line, std::int64_t number,
+                           const std::string& dutyRows, const std::string& caseRow) {
+      std::string error;
+      if (!summary->addCase(dutyRows, caseRow, error)) {
+        badInput(at(shard.files().cases, line) + "case " + std::to_string(number) + ": " + error);
+      }
+    });
+  }
   const ScanBand band = readBands(files);
   const EnvelopeFiles outputs =
       envelopeFiles(m.out.empty() ? baseOf(m.shards[0]) + ".duty.csv" : m.out, EnvelopeOptions{});
@@ -361,16 +367,16 @@ int merge(const std::vector<std::string>& args, std::ostream& out) {
   }
   writeTables(openTables(files, ids), outputs);
   std::string envelope;
-  summary.appendCsv(envelope);
+  summary->appendCsv(envelope);
   writeText(outputs.envelope, envelope);
   std::string bandText;
   band.appendCsv(bandText);
   writeText(outputs.band, bandText);
   out << "korvant-duty merge: " << m.shards.size() << " shards\n";
-  summary.print(out);
+  summary->print(out);
   out << "Duty table: " << outputs.duty << "\nCases: " << outputs.cases
       << "\nEnvelope: " << outputs.envelope << "\nScan band: " << outputs.band << "\n";
-  return summary.over() ? kOverLimit : kAllWithinLimits;
+  return summary->over() ? kOverLimit : kAllWithinLimits;
 }
 
 }  // namespace

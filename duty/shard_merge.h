@@ -8,7 +8,7 @@
 
 namespace duty {
 
-// `args` after "merge": [-o OUT.duty.csv] SHARD.duty.csv... Returns the
+// `args` after "merge": [-o OUT.csv] SHARD.duty.csv... Returns the
 // exit status.
 int runMerge(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
