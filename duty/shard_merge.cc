@@ -61,6 +61,11 @@ ShardFiles shardFiles(const std::string& dutyPath) {
 // A shard's identity, which its run writes once its tables are complete.
 ShardIdentity readIdentity(const ShardFiles& files) {
   std::error_code ec;
+  if (!std::filesystem::exists(files.duty, ec)) {
+    throw MergeError{kUsageOrFileError,
+                     "cannot open \"" + files.duty + "\": " +
+                         std::make_error_code(std::errc::no_such_file_or_directory).message()};
+  }
   if (!std::filesystem::exists(files.identity, ec)) {
     badInput(files.duty + ": not a whole shard: " + files.identity +
              ", which its run writes once its tables are complete, is missing");

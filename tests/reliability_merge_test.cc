@@ -320,6 +320,17 @@ TEST_F(MergeReliability, ShardsThatAreNotTheWholeOfOneRunAreRefusedAndNothingIsW
   }
 }
 
+TEST_F(MergeReliability, AShardThatIsNotThereIsAFileError) {
+  ScratchDir dir;
+  makeShards();
+  const DutyRun run =
+      runDuty({"merge", shard(0, "duty"), shard(1, "duty"), "p.shard-3-of-3.duty.csv"});
+  EXPECT_EQ(run.status, kUsageOrFileError);
+  EXPECT_EQ(run.errors,
+            "korvant-duty merge: cannot open \"p.shard-3-of-3.duty.csv\": No such file or "
+            "directory\n");
+}
+
 TEST_F(MergeReliability, OutputsNamedAsTheRunOverEveryCaseNamesThem) {
   ScratchDir dir;
   makeShards();
