@@ -19,8 +19,9 @@ std::string caseFileName(std::int64_t number) {
   return name;
 }
 
-std::string CaseEvaluator::casesHeader() const {
-  const int NB = nominal_.table.NB;
+std::string CaseEvaluator::casesHeader() const { return casesTableHeader(nominal_.table.NB); }
+
+std::string casesTableHeader(int NB) {
   std::string h = "case,kind";
   for (int b = 1; b <= NB; ++b) h += ",capacitance_percent_" + std::to_string(b);
   for (int b = 1; b <= NB; ++b) h += ",inductance_percent_" + std::to_string(b);

@@ -52,6 +52,9 @@ class CaseEvaluator {
   std::string dataName_;
 };
 
+// The header line of the cases table of a study of `filterBranches` branches.
+std::string casesTableHeader(int filterBranches);
+
 // "case-00017.dat".
 std::string caseFileName(std::int64_t number);
 

@@ -18,6 +18,7 @@
 #include "duty/number_text.h"
 #include "duty/output_collisions.h"
 #include "duty/ratings.h"
+#include "duty/shard_identity.h"
 #include "duty/shard_merge.h"
 #include "duty/study.h"
 #include "duty/text_file.h"
@@ -27,7 +28,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: korvant-duty DATA RATINGS [-o OUT.csv] [--cases DIR] [-j N] [--shard K/N]\n"
-    "       korvant-duty merge [-o OUT.duty.csv] SHARD.duty.csv...\n"
+    "       korvant-duty merge [-o OUT.csv] SHARD.duty.csv...\n"
     "Checks the capacitors and reactors of the filter of korvant's data file DATA\n"
     "against the ratings file RATINGS (TOML) and writes the duty table OUT.csv\n"
     "(default DATA with the extension .duty.csv). With an [envelope] table in\n"
@@ -148,8 +149,10 @@ class DutyRun {
     const std::string collision =
         outputCollision({o_.data, o_.ratings}, consoleFd_, tablesOf(files), caseFolder);
     if (!collision.empty()) return fileError(collision);
-    return runEnvelope(records, study, ratings, o_.data, o_.ratings, files, o_.envelope, out_,
-                       err_);
+    EnvelopeOptions envelope = o_.envelope;
+    envelope.dataDigest = digestOf(*dataText);
+    envelope.ratingsDigest = digestOf(*ratingsText);
+    return runEnvelope(records, study, ratings, o_.data, o_.ratings, files, envelope, out_, err_);
   }
 
  private:

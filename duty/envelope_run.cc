@@ -20,6 +20,7 @@
 #include "duty/envelope_cases.h"
 #include "duty/envelope_summary.h"
 #include "duty/scan_band.h"
+#include "duty/shard_identity.h"
 #include "duty/text_file.h"
 
 namespace duty {
@@ -276,6 +277,36 @@ class BackgroundWriter {
   std::jthread thread_;
 };
 
+// The digests of a shard's tables, taken as they are written; a whole run
+// takes none.
+struct TableDigests {
+  bool on = false;
+  Digest duty, cases;
+  void add(std::string_view dutyText, std::string_view casesText) {
+    if (!on) return;
+    duty.add(dutyText);
+    cases.add(casesText);
+  }
+};
+
+// What a shard's identity says of the run and of its tables, so that merge
+// tells a whole shard of this run from any other; the band's digest is added
+// when the band is written.
+ShardIdentity shardIdentity(const EnvelopeOptions& options, std::int64_t total,
+                            std::int64_t shardCases, const TableDigests& digests) {
+  ShardIdentity id;
+  id.program = std::string("korvant-duty ") + KORVANT_VERSION;
+  id.dataDigest = options.dataDigest;
+  id.ratingsDigest = options.ratingsDigest;
+  id.cases = total;
+  id.shard = options.shard;
+  id.shards = options.shards;
+  id.shardCases = shardCases;
+  id.dutyDigest = digests.duty.value();
+  id.casesDigest = digests.cases.value();
+  return id;
+}
+
 // How far a run got: the cases whose rows are in the tables, of all.
 struct Progress {
   std::int64_t done, cases;
@@ -291,30 +322,38 @@ void stopIfRequested(Progress progress) {
 }
 
 // After the cases, with the duty and cases tables closed: the band and the
-// envelope (none for a shard) written, then every table given its name,
-// all together once each is whole.
+// envelope (none for a shard) or the shard's identity written, then every
+// table given its name, all together once each is whole; a shard's identity
+// last, since it vouches for the others.
 void putTablesInPlace(Output& duty, Output& cases, const ScanBand& band,
-                      const EnvelopeSummary& summary, const EnvelopeFiles& files,
-                      Progress progress) {
+                      const EnvelopeSummary& summary, const EnvelopeFiles& files, Progress progress,
+                      std::optional<ShardIdentity> identity) {
   stopIfRequested(progress);
-  std::string text;
-  band.appendCsv(text);
+  std::string bandText;
+  band.appendCsv(bandText);
   Output bandFile(files.band);
-  bandFile.write(text);
+  bandFile.write(bandText);
   bandFile.close();
-  std::optional<Output> envelopeFile;
+  std::optional<Output> envelopeFile, identityFile;
   if (!files.envelope.empty()) {
-    text.clear();
+    std::string text;
     summary.appendCsv(text);
     envelopeFile.emplace(files.envelope);
     envelopeFile->write(text);
     envelopeFile->close();
+  }
+  if (identity) {
+    identity->bandDigest = digestOf(bandText);
+    identityFile.emplace(files.identity);
+    identityFile->write(shardIdentityCsv(*identity));
+    identityFile->close();
   }
   stopIfRequested(progress);
   duty.putInPlace();
   cases.putInPlace();
   bandFile.putInPlace();
   if (envelopeFile) envelopeFile->putInPlace();
+  if (identityFile) identityFile->putInPlace();
 }
 
 }  // namespace
@@ -328,6 +367,7 @@ EnvelopeFiles envelopeFiles(const std::string& dutyPath, const EnvelopeOptions& 
     files.duty = shard + ".duty.csv";
     files.cases = shard + ".cases.csv";
     files.band = shard + ".band.csv";
+    files.identity = shard + ".identity.csv";
     return files;
   }
   files.duty = dutyPath;
@@ -353,11 +393,18 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
       std::filesystem::create_directories(files.casesDir, ec);
       if (ec) throw FileError{"cannot make folder \"" + files.casesDir + "\": " + ec.message()};
     }
+    // A shard's identity of an earlier run would vouch for tables it never saw.
+    if (!files.identity.empty()) {
+      std::error_code ignored;  // a file that stays is found out by its digests
+      std::filesystem::remove(files.identity, ignored);
+    }
+    TableDigests digests;
+    digests.on = !files.identity.empty();
     Output duty(files.duty), cases(files.cases);
     duty.write(kDutyCsvHeader);
     cases.write(evaluator.casesHeader());
-    const std::int64_t shardCases =
-        total / options.shards + (options.shard < total % options.shards ? 1 : 0);
+    digests.add(kDutyCsvHeader, evaluator.casesHeader());
+    const std::int64_t shardCases = shardCaseCount(total, options.shard, options.shards);
     auto writeCaseFile = [&](const CaseConditions& conditions) {
       if (files.casesDir.empty()) return;
       const std::string name =
@@ -383,6 +430,7 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
         writeCaseFile(conditions);
         duty.write(outcome.dutyRows);
         cases.write(outcome.caseRow);
+        digests.add(outcome.dutyRows, outcome.caseRow);
         summary.add(outcome.figures);
         band.add(outcome.number, outcome.scanZ);
       }
@@ -411,6 +459,7 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
             text.cases += o.caseRow;
           },
           [&](BlockText& text) {
+            digests.add(text.duty, text.cases);
             tables.give(0, text.duty);
             tables.give(1, text.cases);
           });
@@ -422,14 +471,16 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
     }
     duty.close();
     cases.close();
-    putTablesInPlace(duty, cases, band, summary, files, {done, shardCases});
+    std::optional<ShardIdentity> identity;
+    if (!files.identity.empty()) identity = shardIdentity(options, total, summary.cases(), digests);
+    putTablesInPlace(duty, cases, band, summary, files, {done, shardCases}, identity);
     out << "korvant-duty: envelope of " << dataName << " against " << ratingsName << " ("
         << ratings.standard << ")\n";
     if (options.shards > 1) {
       out << "shard " << options.shard << " of " << options.shards << ": " << summary.cases()
           << " of the " << total << " cases, " << summary.casesOver() << " over a limit\n";
       out << "Duty table: " << files.duty << "\nCases: " << files.cases
-          << "\nScan band: " << files.band << "\n";
+          << "\nScan band: " << files.band << "\nShard identity: " << files.identity << "\n";
     } else {
       summary.print(out);
       out << "Duty table: " << files.duty << "\nCases: " << files.cases

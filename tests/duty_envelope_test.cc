@@ -226,15 +226,13 @@ TEST_F(DutyEnvelope, ThreeShardsMergedEqualOneRun) {
   const DutyRun missing = runDuty({"merge", "-o", "part.duty.csv", "plant13.shard-0-of-3.duty.csv",
                                    "plant13.shard-2-of-3.duty.csv"});
   EXPECT_EQ(missing.status, kBadInput);
-  EXPECT_EQ(missing.errors,
-            "korvant-duty merge: case 1 is in none of the shards (a shard missing?)\n");
+  EXPECT_EQ(missing.errors, "korvant-duty merge: shard 1 of 3 is missing\n");
   const DutyRun twice = runDuty({"merge", "-o", "part.duty.csv", "plant13.shard-0-of-3.duty.csv",
                                  "plant13.shard-1-of-3.duty.csv", "plant13.shard-2-of-3.duty.csv",
                                  "plant13.shard-1-of-3.duty.csv"});
   EXPECT_EQ(twice.status, kBadInput);
   EXPECT_EQ(twice.errors,
-            "korvant-duty merge: plant13.shard-1-of-3.cases.csv: case 1 is in another shard too "
-            "(a shard given twice?)\n");
+            "korvant-duty merge: plant13.shard-1-of-3.identity.csv:6: shard 1 of 3 given twice\n");
 }
 
 TEST_F(DutyEnvelope, ThreadsOneAndFourWriteTheSameTables) {
