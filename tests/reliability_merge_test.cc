@@ -360,7 +360,9 @@ TEST_F(MergeReliability, OutputsNamedAsTheRunOverEveryCaseNamesThem) {
       EXPECT_FALSE(tables[t].empty()) << t;
       fs::remove(t);
     }
-    fs::copy_file("plant13.dat", "p.dat", fs::copy_options::overwrite_existing);
+    // Removed and copied: mingw's copy_file does not overwrite.
+    fs::remove("p.dat");
+    fs::copy_file("plant13.dat", "p.dat");
     std::vector<std::string> run = {"p.dat", "env.toml", "-j", "2"};
     run.insert(run.end(), n.o.begin(), n.o.end());
     EXPECT_EQ(runDuty(run).status, merged.status);

@@ -85,6 +85,10 @@ inline std::string findProgram(std::initializer_list<const char*> names) {
 // else "": looked up when the test runs, so that a package installed after
 // the build is found.
 inline std::string pythonWith(const std::string& imports) {
+#ifdef _WIN32
+  (void)imports;
+  return {};  // the checks are POSIX shell commands
+#endif
   for (const std::string& python : {std::string("/usr/bin/python3"), findProgram({"python3"})}) {
     if (python.empty()) continue;
     const std::string check =
