@@ -1,16 +1,20 @@
 #include "duty/duty_command.h"
 
 #include <filesystem>
+#include <istream>
+#include <memory>
 #include <optional>
-#include <sstream>
 #include <thread>
 
 #include "analysis/records/input_error.h"
 #include "analysis/records/line_source.h"
 #include "duty/duty_console.h"
 #include "duty/duty_csv.h"
+#include "duty/envelope_cases.h"
 #include "duty/envelope_run.h"
 #include "duty/filter_duty.h"
+#include "duty/finite_duty.h"
+#include "duty/input_files.h"
 #include "duty/number_text.h"
 #include "duty/ratings.h"
 #include "duty/shard_merge.h"
@@ -112,9 +116,9 @@ class DutyRun {
 
   int run() {
     std::string error;
-    const std::optional<std::string> dataText = readWholeFile(o_.data, error);
-    if (!dataText) return fileError("cannot open data file \"" + o_.data + "\": " + error);
-    const std::optional<std::string> ratingsText = readWholeFile(o_.ratings, error);
+    const std::unique_ptr<DataFileBuffer> dataFile = openDataFile(o_.data, error);
+    if (!dataFile) return fileError("cannot open data file \"" + o_.data + "\": " + error);
+    const std::optional<std::string> ratingsText = readRatingsFile(o_.ratings, error);
     if (!ratingsText) return fileError("cannot open ratings file \"" + o_.ratings + "\": " + error);
     for (const std::string* input : {&o_.data, &o_.ratings}) {
       if (sameFile(o_.out, *input)) {
@@ -127,11 +131,18 @@ class DutyRun {
     Study study;
     try {
       ratings = readRatings(*ratingsText, o_.ratings);
-      std::istringstream in(*dataText);
+      // The data file streams through the line source, as korvant reads it.
+      std::istream in(dataFile.get());
       korvant::LineSource source(in, o_.data);
       records = readStudy(source);
       study = completeStudy(records, o_.data);
       checkRatingsForStudy(ratings, o_.ratings, study.table.NB, study.network.FHZ, o_.data);
+      const InputNames names{o_.data, o_.ratings};
+      expectFiniteDuty(filterDuty(study, ratings), study, records, ratings, names);
+      if (ratings.envelope) {
+        expectCaseCount(*ratings.envelope, study.table.NB, o_.ratings);
+        expectCaseBranches(study, records, o_.data);
+      }
     } catch (const korvant::InputError& e) {
       err_ << "korvant-duty: " << e.what() << "\n";
       return kBadInput;
