@@ -25,7 +25,13 @@ const char* ratingSource(Check check) {
   }
 }
 
-std::string number(double value) { return std::isnan(value) ? "nan" : shortestText(value); }
+// Seven significant digits, as the tables write them.
+std::string number(double value) {
+  if (std::isnan(value)) return "nan";
+  std::string text;
+  appendGeneral(text, value, 7);
+  return text;
+}
 
 std::string figure(double value, const char* unit) {
   return number(value) + (*unit != '\0' ? " " : "") + unit;

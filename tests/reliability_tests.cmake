@@ -19,3 +19,10 @@ if(TARGET korvant-plot)
     DEFINITIONS PLOT_BINARY="$<TARGET_FILE:korvant-plot>"
     PROGRAMS korvant-plot)
 endif()
+if(TARGET korvant-duty)
+  korvant_test(reliability_duty_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/reliability_duty_test.cc
+    DEFINITIONS DUTY_BINARY="$<TARGET_FILE:korvant-duty>"
+                KORVANT_EXAMPLES="${CMAKE_CURRENT_LIST_DIR}/../examples"
+    PROGRAMS korvant-duty)
+endif()
