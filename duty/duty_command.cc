@@ -146,6 +146,8 @@ class DutyRun {
     } catch (const korvant::InputError& e) {
       err_ << "korvant-duty: " << e.what() << "\n";
       return kBadInput;
+    } catch (const DataReadError& e) {
+      return fileError(e.message);
     }
     if (!ratings.envelope) {
       if (!o_.casesDir.empty() || o_.envelope.shards > 1) {

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <ios>
 #include <system_error>
 
 #include "analysis/records/input_error.h"
@@ -54,7 +53,7 @@ DataFileBuffer::int_type DataFileBuffer::underflow() {
   const std::size_t n = std::fread(buffer_.get(), 1, kBufferBytes, file_);
   if (n == 0) {
     if (std::ferror(file_) != 0) {
-      throw std::ios_base::failure("cannot read", std::error_code(errno, std::generic_category()));
+      throw DataReadError{"cannot read data file \"" + name_ + "\": " + std::strerror(errno)};
     }
     return traits_type::eof();
   }

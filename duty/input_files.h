@@ -21,10 +21,16 @@ inline constexpr std::uint64_t kMaxDataLineBytes = 64 * 1024 * 1024;
 // A ratings file is a few kilobytes; more than this is not one.
 inline constexpr std::size_t kMaxRatingsBytes = 16 * 1024 * 1024;
 
-// The data file's bytes for a korvant::LineSource. A read error comes as
-// std::ios_base::failure with the system's code, which the line source
-// reports at its line; a line longer than kMaxDataLineBytes throws
-// korvant::InputError at that line.
+// A data file that the system fails to read: "cannot read data file
+// \"NAME\": REASON", a file error as one that cannot be opened.
+struct DataReadError {
+  std::string message;
+};
+
+// The data file's bytes for a korvant::LineSource. A read error throws
+// DataReadError; a line longer than kMaxDataLineBytes throws
+// korvant::InputError at that line. Neither is the stream failure that the
+// line source catches, so both reach its caller as they are.
 class DataFileBuffer : public std::streambuf {
  public:
   DataFileBuffer(std::FILE* file, std::string name);

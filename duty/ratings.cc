@@ -138,23 +138,33 @@ bool usableRating(double rating) {
   return std::isfinite(rating) && rating >= std::numeric_limits<double>::min();
 }
 
+// What a limit is a percent of.
+enum class Rated { kVoltage, kCurrent, kReactivePower, kReactorCurrent };
+
 struct RatedQuantity {
+  Rated rated;
   double value;
   const char* what;
   const char* unit;
   const char* from;
 };
 
-// The bank's ratings, with every unit in place and with one out.
+// The bank's ratings, with every unit in place and with one out, and the
+// reactor's.
 std::vector<RatedQuantity> rated(const BranchRatings& b) {
   std::vector<RatedQuantity> all;
   for (const bool unitOut : {false, true}) {
     if (unitOut && b.unitsInParallel < 2) continue;
     const BankRatings bank = bankRatings(b, unitOut);
-    all.push_back({bank.Ur, "rated voltage", "V", "units_in_series, unit_kv"});
-    all.push_back({bank.Ir, "rated current", "A", "units_in_parallel, unit_kvar, unit_kv"});
+    all.push_back({Rated::kVoltage, bank.Ur, "rated voltage", "V", "units_in_series, unit_kv"});
     all.push_back(
-        {bank.Qr, "rated reactive power", "Mvar", "units_in_series, units_in_parallel, unit_kvar"});
+        {Rated::kCurrent, bank.Ir, "rated current", "A", "units_in_parallel, unit_kvar, unit_kv"});
+    all.push_back({Rated::kReactivePower, bank.Qr, "rated reactive power", "Mvar",
+                   "units_in_series, units_in_parallel, unit_kvar"});
+  }
+  if (b.reactorRatedA > 0) {
+    all.push_back({Rated::kReactorCurrent, b.reactorRatedA, "reactor's rated current", "A",
+                   "reactor_rated_a"});
   }
   return all;
 }
@@ -168,38 +178,28 @@ void expectFiniteBankRatings(const BranchRatings& b, const TableReader& r, int i
   }
 }
 
-// Each limit, times the rating of each branch it applies to, is a value in
-// V, A or Mvar that must be a number too.
+// Each limit, as a value of the ratings it applies to (in V, A or Mvar),
+// must be a number too.
 void expectFiniteLimits(const Ratings& ratings, const LimitLines& lines, const std::string& file) {
   const Limits& l = ratings.limits;
-  const std::pair<const char*, double> limits[] = {
-      {"capacitor_rms_voltage", l.capacitorRmsVoltage},
-      {"capacitor_peak_voltage", l.capacitorPeakVoltage},
-      {"capacitor_rms_current", l.capacitorRmsCurrent},
-      {"capacitor_reactive_power", l.capacitorReactivePower},
-      {"reactor_rms_current", l.reactorRmsCurrent}};
-  for (std::size_t k = 0; k < std::size(limits); ++k) {
-    const auto line = lines.find(limits[k].first);
+  const struct {
+    const char* key;
+    double percent;
+    Rated rated;
+  } limits[] = {{"capacitor_rms_voltage", l.capacitorRmsVoltage, Rated::kVoltage},
+                {"capacitor_peak_voltage", l.capacitorPeakVoltage, Rated::kVoltage},
+                {"capacitor_rms_current", l.capacitorRmsCurrent, Rated::kCurrent},
+                {"capacitor_reactive_power", l.capacitorReactivePower, Rated::kReactivePower},
+                {"reactor_rms_current", l.reactorRmsCurrent, Rated::kReactorCurrent}};
+  for (const auto& limit : limits) {
+    const auto line = lines.find(limit.key);
     if (line == lines.end()) continue;  // a default
     for (std::size_t b = 0; b < ratings.branches.size(); ++b) {
-      const BranchRatings& branch = ratings.branches[b];
-      std::vector<RatedQuantity> applies;
-      if (k == 4) {
-        applies.push_back({branch.reactorRatedA, "rated current", "A", ""});
-      } else {
-        for (const RatedQuantity& q : rated(branch)) {
-          const bool voltage = q.unit[0] == 'V', current = q.unit[0] == 'A';
-          if ((k < 2 && voltage) || (k == 2 && current) || (k == 3 && !voltage && !current)) {
-            applies.push_back(q);
-          }
-        }
-      }
-      for (const RatedQuantity& q : applies) {
-        if (std::isfinite(q.value * (limits[k].second / 100))) continue;
+      for (const RatedQuantity& q : rated(ratings.branches[b])) {
+        if (q.rated != limit.rated || std::isfinite(q.value * (limit.percent / 100))) continue;
         throw InputError(file, line->second,
-                         std::string("limits.") + limits[k].first + ": " +
-                             shortestText(limits[k].second) + " % of branch " +
-                             std::to_string(b + 1) + "'s " + q.what + " of " +
+                         std::string("limits.") + limit.key + ": " + shortestText(limit.percent) +
+                             " % of branch " + std::to_string(b + 1) + "'s " + q.what + " of " +
                              shortestText(q.value) + " " + q.unit + " is beyond any number");
       }
     }

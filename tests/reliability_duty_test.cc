@@ -108,6 +108,10 @@ std::vector<Case> cases(const Tables& firstSix) {
        .error = error("/dev/zero:1",
                       "the line goes on past 64 MiB without a line end; the lines of a data file "
                       "are records of a few dozen characters")},
+      {.what = "a data file that fails to read",
+       .arguments = "/proc/self/mem ratings.toml -o study.duty.csv",
+       .status = 1,
+       .error = "korvant-duty: cannot read data file \"/proc/self/mem\": Input/output error\n"},
       {.what = "10,001 note lines",
        .data = replaced(plant13, "1 Rolling-mill", notes + "1 Rolling-mill"),
        .error = error("study.dat:10002",
@@ -210,7 +214,8 @@ TEST(ReliabilityDuty, BadInputAndFaults) {
   ASSERT_EQ(std::count(firstSix.cases.begin(), firstSix.cases.end(), '\n'), 7);
   for (const Case& c : cases(firstSix)) {
     SCOPED_TRACE(c.what);
-    if (c.arguments.find("/dev/") != std::string::npos && !fs::exists("/dev/zero")) continue;
+    if (c.arguments.find("/dev/zero") != std::string::npos && !fs::exists("/dev/zero")) continue;
+    if (c.arguments.find("/proc/") != std::string::npos && !fs::exists("/proc/self/mem")) continue;
     test_support::ScratchDir folder;
     writeFile("study.dat", c.data);
     writeFile("ratings.toml", c.ratings);
