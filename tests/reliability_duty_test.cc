@@ -42,6 +42,7 @@ struct Case {
   std::string ratings = example("plant13.toml");     // ratings.toml
   std::string arguments = "study.dat ratings.toml";  // after the program name
   std::function<void()> setup = {};                  // beside the inputs
+  std::string device = {};                           // that the case needs
   int status = 2;
   std::string error = {};  // the whole error output
   // The files the run leaves, with what they hold; none for a refusal.
@@ -101,15 +102,18 @@ std::vector<Case> cases(const Tables& firstSix) {
                       "the ratings file goes on past 16 MiB; a ratings file is a few kilobytes")},
       {.what = "/dev/zero as the ratings file",
        .arguments = "study.dat /dev/zero -o study.duty.csv",
+       .device = "/dev/zero",
        .error = error("/dev/zero:1",
                       "the ratings file goes on past 16 MiB; a ratings file is a few kilobytes")},
       {.what = "/dev/zero as the data file",
        .arguments = "/dev/zero ratings.toml -o study.duty.csv",
+       .device = "/dev/zero",
        .error = error("/dev/zero:1",
                       "the line goes on past 64 MiB without a line end; the lines of a data file "
                       "are records of a few dozen characters")},
       {.what = "a data file that fails to read",
        .arguments = "/proc/self/mem ratings.toml -o study.duty.csv",
+       .device = "/proc/self/mem",
        .status = 1,
        .error = "korvant-duty: cannot read data file \"/proc/self/mem\": Input/output error\n"},
       {.what = "10,001 note lines",
@@ -150,6 +154,7 @@ std::vector<Case> cases(const Tables& firstSix) {
              fs::create_symlink("/dev/full", "full.duty.csv");
              fs::create_symlink("/dev/full", "full.cases.csv");
            },
+       .device = "/dev/full",
        .status = 1,
        // About 2375 bytes a case: the 37 duty rows and the case row of
        // plant13's case 0 (1919 bytes), and 12 digits more in each of the 38
@@ -214,8 +219,7 @@ TEST(ReliabilityDuty, BadInputAndFaults) {
   ASSERT_EQ(std::count(firstSix.cases.begin(), firstSix.cases.end(), '\n'), 7);
   for (const Case& c : cases(firstSix)) {
     SCOPED_TRACE(c.what);
-    if (c.arguments.find("/dev/zero") != std::string::npos && !fs::exists("/dev/zero")) continue;
-    if (c.arguments.find("/proc/") != std::string::npos && !fs::exists("/proc/self/mem")) continue;
+    if (!c.device.empty() && !fs::exists(c.device)) continue;
     test_support::ScratchDir folder;
     writeFile("study.dat", c.data);
     writeFile("ratings.toml", c.ratings);
