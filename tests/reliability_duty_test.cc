@@ -44,7 +44,8 @@ struct Case {
   std::function<void()> setup = {};                  // beside the inputs
   std::string device = {};                           // that the case needs
   int status = 2;
-  std::string error = {};  // the whole error output
+  std::string error = {};    // the whole error output
+  std::string console = {};  // the whole console output
   // The files the run leaves, with what they hold; none for a refusal.
   std::map<std::string, std::string> written = {};
 };
@@ -57,6 +58,10 @@ std::string error(const std::string& where, const std::string& message) {
 std::string withEnvelope(const std::string& keys) {
   return example("plant13.toml") + "\n[envelope]\n" + keys;
 }
+
+// A comment line of `bytes` bytes before its line end, in place of line 14.
+const std::string kLine14 = "* high-pass at the 13th, 1.0 Mvar, 30 ohm damping resistor";
+std::string commentLine(std::size_t bytes) { return "*" + std::string(bytes - 1, ' '); }
 
 const std::string kNesting =
     "keys, tables and lists nested more than 64 deep (each part of a dotted key is one level); "
@@ -111,6 +116,19 @@ std::vector<Case> cases(const Tables& firstSix) {
        .error = error("/dev/zero:1",
                       "the line goes on past 64 MiB without a line end; the lines of a data file "
                       "are records of a few dozen characters")},
+      {.what = "a comment line of 64 MiB and a byte, on line 14",
+       .data = replaced(plant13, kLine14, commentLine((64 << 20) + 1)),
+       .error = error("study.dat:14",
+                      "the line goes on past 64 MiB without a line end; the lines of a data file "
+                      "are records of a few dozen characters")},
+      {.what = "a comment line of 64 MiB, read as korvant reads it",
+       .data = replaced(plant13, kLine14, commentLine(64 << 20)),
+       .status = 0,
+       .console =
+           replaced(replaced(readFile(std::string(DUTY_DATA) + "/plant13.console"),
+                             "plant13.dat against plant13.toml", "study.dat against ratings.toml"),
+                    "Duty table: duty.csv", "Duty table: study.duty.csv"),
+       .written = {{"study.duty.csv", readFile(std::string(DUTY_DATA) + "/plant13.duty.csv")}}},
       {.what = "a data file that fails to read",
        .arguments = "/proc/self/mem ratings.toml -o study.duty.csv",
        .device = "/proc/self/mem",
@@ -230,7 +248,7 @@ TEST(ReliabilityDuty, BadInputAndFaults) {
                                                  " > console.txt 2> err.txt");
     EXPECT_EQ(status, c.status);
     EXPECT_EQ(readFile("err.txt"), c.error);
-    EXPECT_EQ(readFile("console.txt"), "");
+    EXPECT_EQ(readFile("console.txt"), c.console);
     EXPECT_TRUE(readFile("study.dat") == c.data) << "the data file changed";
     EXPECT_TRUE(readFile("ratings.toml") == c.ratings) << "the ratings file changed";
 

@@ -24,5 +24,6 @@ if(TARGET korvant-duty)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/reliability_duty_test.cc
     DEFINITIONS DUTY_BINARY="$<TARGET_FILE:korvant-duty>"
                 KORVANT_EXAMPLES="${CMAKE_CURRENT_LIST_DIR}/../examples"
+                DUTY_DATA="${CMAKE_CURRENT_LIST_DIR}/data/duty"
     PROGRAMS korvant-duty)
 endif()
