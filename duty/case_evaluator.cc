@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
+#include "analysis/records/input_error.h"
 #include "duty/bus_figures.h"
 #include "duty/duty_csv.h"
 #include "duty/filter_duty.h"
@@ -10,8 +12,12 @@
 namespace duty {
 
 CaseEvaluator::CaseEvaluator(const StudyRecords& records, const Study& nominal,
-                             const Ratings& ratings, std::string dataName)
-    : records_(records), nominal_(nominal), ratings_(ratings), dataName_(std::move(dataName)) {}
+                             const Ratings& ratings, InputNames names)
+    : records_(records),
+      nominal_(nominal),
+      ratings_(ratings),
+      names_(std::move(names)),
+      dataName_(std::filesystem::path(names_.data).filename().string()) {}
 
 std::string caseFileName(std::int64_t number) {
   char name[40];
@@ -33,7 +39,9 @@ std::string casesTableHeader(int NB) {
 }
 
 std::string CaseEvaluator::caseFile(const CaseConditions& conditions) const {
-  const StudyRecords r = caseRecords(nominal_, records_, ratings_, conditions);
+  StudyRecords r = caseRecords(nominal_, records_, ratings_, conditions);
+  r.heading = records_.heading;
+  r.notes = records_.notes;
   return caseDataFile(r, "korvant-duty case " + std::to_string(conditions.number) + " of " +
                              dataName_ + " (" + caseKindName(conditions.kind) +
                              "): " + caseDescription(conditions));
@@ -46,11 +54,24 @@ CaseOutcome CaseEvaluator::evaluate(const CaseConditions& conditions) const {
 }
 
 void CaseEvaluator::evaluate(const CaseConditions& conditions, CaseOutcome& out) const {
+  try {
+    evaluateChecked(conditions, out);
+  } catch (const korvant::InputError& e) {
+    // Where the nominal study passed, a case's values (a deviation, a unit
+    // out) may still leave korvant nothing to complete or no finite figure.
+    throw korvant::InputError(e.file(), e.line(),
+                              "case " + std::to_string(conditions.number) + " (" +
+                                  caseKindName(conditions.kind) + ": " +
+                                  caseDescription(conditions) + "): " + e.message());
+  }
+}
+
+void CaseEvaluator::evaluateChecked(const CaseConditions& conditions, CaseOutcome& out) const {
   const StudyRecords r = caseRecords(nominal_, records_, ratings_, conditions);
-  const Study study =
-      completeStudy(r, caseFileName(conditions.number), caseBranchNumbers(nominal_, conditions));
+  const Study study = completeStudy(r, names_.data, caseBranchNumbers(nominal_, conditions));
   const auto buses = harmonicBuses(study);
   const FilterDuty duty = filterDuty(study, ratings_, buses, conditions.unitOut);
+  expectFiniteDuty(duty, study, records_, ratings_, names_);
   out.number = conditions.number;
   out.over = duty.over;
   out.dutyRows.clear();
@@ -86,6 +107,8 @@ void CaseEvaluator::evaluate(const CaseConditions& conditions, CaseOutcome& out)
     f.tuning.emplace_back(b, field(study.table[J++].N));
   }
   scanImpedances(study, out.scanZ, out.scanScratch);
+  const Distortion d = busDistortion(study, buses);
+  expectFiniteBusFigures(d, out.scanZ, study, records_, names_);
   const Resonance res = parallelResonance(study.scan, out.scanZ);
   f.hasResonance = res.found;
   if (res.found) {
@@ -94,7 +117,6 @@ void CaseEvaluator::evaluate(const CaseConditions& conditions, CaseOutcome& out)
   } else {
     row += ",,";
   }
-  const Distortion d = busDistortion(study, buses);
   f.thdv = field(d.thdv);
   f.thdvLimit = field(d.thdvLimit);
   f.largestDu = field(d.largestDu);

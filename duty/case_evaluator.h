@@ -9,6 +9,7 @@
 #include "duty/bus_figures.h"
 #include "duty/envelope_cases.h"
 #include "duty/envelope_summary.h"
+#include "duty/finite_duty.h"
 #include "duty/ratings.h"
 #include "duty/study.h"
 
@@ -30,12 +31,16 @@ struct CaseOutcome {
 
 class CaseEvaluator {
  public:
+  // `names`: the inputs, as the messages name them.
   CaseEvaluator(const StudyRecords& records, const Study& nominal, const Ratings& ratings,
-                std::string dataName);
+                InputNames names);
 
   // The header line of the cases table.
   std::string casesHeader() const;
 
+  // Throws korvant::InputError, at the data file's record or the ratings
+  // file's [[branch]] and naming the case, for a case that korvant cannot
+  // complete or that gives a figure that is not finite.
   CaseOutcome evaluate(const CaseConditions& conditions) const;
   // The same into `out`, whose strings keep their capacity.
   void evaluate(const CaseConditions& conditions, CaseOutcome& out) const;
@@ -46,10 +51,13 @@ class CaseEvaluator {
   int filterBranches() const { return nominal_.table.NB; }
 
  private:
+  void evaluateChecked(const CaseConditions& conditions, CaseOutcome& out) const;
+
   const StudyRecords& records_;
   const Study& nominal_;
   const Ratings& ratings_;
-  std::string dataName_;
+  InputNames names_;
+  std::string dataName_;  // its file name, for the case files' first line
 };
 
 // The header line of the cases table of a study of `filterBranches` branches.

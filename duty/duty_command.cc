@@ -1,8 +1,9 @@
 #include "duty/duty_command.h"
 
 #include <filesystem>
+#include <istream>
+#include <memory>
 #include <optional>
-#include <sstream>
 #include <thread>
 
 #include "analysis/records/input_error.h"
@@ -15,6 +16,8 @@
 #include "duty/envelope_cases.h"
 #include "duty/envelope_run.h"
 #include "duty/filter_duty.h"
+#include "duty/finite_duty.h"
+#include "duty/input_files.h"
 #include "duty/number_text.h"
 #include "duty/output_collisions.h"
 #include "duty/ratings.h"
@@ -115,23 +118,32 @@ class DutyRun {
 
   int run() {
     std::string error;
-    const std::optional<std::string> dataText = readWholeFile(o_.data, error);
-    if (!dataText) return fileError("cannot open data file \"" + o_.data + "\": " + error);
-    const std::optional<std::string> ratingsText = readWholeFile(o_.ratings, error);
+    const std::unique_ptr<DataFileBuffer> dataFile = openDataFile(o_.data, error);
+    if (!dataFile) return fileError("cannot open data file \"" + o_.data + "\": " + error);
+    const std::optional<std::string> ratingsText = readRatingsFile(o_.ratings, error);
     if (!ratingsText) return fileError("cannot open ratings file \"" + o_.ratings + "\": " + error);
     Ratings ratings;
     StudyRecords records;
     Study study;
     try {
       ratings = readRatings(*ratingsText, o_.ratings);
-      std::istringstream in(*dataText);
+      // The data file streams through the line source, as korvant reads it.
+      std::istream in(dataFile.get());
       korvant::LineSource source(in, o_.data);
       records = readStudy(source);
       study = completeStudy(records, o_.data);
       checkRatingsForStudy(ratings, o_.ratings, study.table.NB, study.network.FHZ, o_.data);
+      const InputNames names{o_.data, o_.ratings};
+      expectFiniteDuty(filterDuty(study, ratings), study, records, ratings, names);
+      if (ratings.envelope) {
+        expectCaseCount(*ratings.envelope, study.table.NB, o_.ratings);
+        expectCaseBranches(study, records, o_.data);
+      }
     } catch (const korvant::InputError& e) {
       err_ << "korvant-duty: " << e.what() << "\n";
       return kBadInput;
+    } catch (const DataReadError& e) {
+      return fileError(e.message);
     }
     if (!ratings.envelope) {
       if (!o_.casesDir.empty() || o_.envelope.shards > 1) {
@@ -150,7 +162,7 @@ class DutyRun {
         outputCollision({o_.data, o_.ratings}, consoleFd_, tablesOf(files), caseFolder);
     if (!collision.empty()) return fileError(collision);
     EnvelopeOptions envelope = o_.envelope;
-    envelope.dataDigest = digestOf(*dataText);
+    envelope.dataDigest = dataFile->digest();
     envelope.ratingsDigest = digestOf(*ratingsText);
     return runEnvelope(records, study, ratings, o_.data, o_.ratings, files, envelope, out_, err_);
   }

@@ -1,14 +1,17 @@
 #include "duty/envelope_cases.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "analysis/bank/single_precision.h"
+#include "analysis/records/input_error.h"
 #include "duty/number_text.h"
 
 namespace duty {
 namespace {
 
 using korvant::f32;
+using korvant::InputError;
 
 std::vector<double> rangeEnds(const std::optional<Range>& range) {
   if (!range) return {0.0};
@@ -50,6 +53,44 @@ CaseSequence::CaseSequence(const Envelope& envelope, int filterBranches)
                                                   : envelope.busVoltagePu);
   for (const auto& v : values_) corners_ *= static_cast<std::int64_t>(v.size());
   perCorner_ = 1 + (envelope.unitOut ? NB_ : 0) + (envelope.branchOut ? NB_ : 0);
+  count_ = caseCount(envelope, filterBranches).value_or(0);
+}
+
+std::optional<std::int64_t> caseCount(const Envelope& e, int filterBranches) {
+  // Each list holds fewer values than the ratings file has bytes, so the
+  // corners never overflow; the samples may.
+  std::int64_t corners = 1;
+  for (const std::optional<Range>& r : {e.capacitancePercent, e.inductancePercent, e.frequencyHz}) {
+    corners *= r && r->lowest != r->highest ? 2 : 1;
+  }
+  corners *= static_cast<std::int64_t>(std::max<std::size_t>(e.shortCircuitMva.size(), 1));
+  corners *= static_cast<std::int64_t>(std::max<std::size_t>(e.busVoltagePu.size(), 1));
+  const std::int64_t perCorner =
+      1 + (e.unitOut ? filterBranches : 0) + (e.branchOut ? filterBranches : 0);
+  const std::int64_t fixed = 1 + corners * perCorner;
+  if (e.monteCarlo > std::numeric_limits<std::int64_t>::max() - fixed) return std::nullopt;
+  return fixed + e.monteCarlo;
+}
+
+void expectCaseCount(const Envelope& e, int filterBranches, const std::string& file) {
+  if (caseCount(e, filterBranches)) return;
+  throw InputError(file, e.monteCarloLine,
+                   "envelope.monte_carlo: " + std::to_string(e.monteCarlo) +
+                       " samples after the corners make more cases than can be numbered (" +
+                       std::to_string(std::numeric_limits<std::int64_t>::max()) + ")");
+}
+
+void expectCaseBranches(const Study& nominal, const StudyRecords& records,
+                        const std::string& file) {
+  for (int J = 1; J <= nominal.table.NB; ++J) {
+    const korvant::Branch& b = nominal.table[J];
+    if (b.C != 0.0f && b.L != 0.0f) continue;
+    const std::string element = b.C == 0.0f ? "C 0 uF" : "L 0 mH";
+    throw InputError(file, records.branchLines[J - 1],
+                     "branch " + std::to_string(J) + " is completed with " + element +
+                         ", below what single precision holds; each case of an envelope gives "
+                         "the branch by its C and L, and korvant cannot complete it with a 0");
+  }
 }
 
 void CaseSequence::corner(std::int64_t index, CaseConditions& conditions) const {
@@ -139,8 +180,6 @@ std::vector<int> caseBranchNumbers(const Study& nominal, const CaseConditions& c
 StudyRecords caseRecords(const Study& nominal, const StudyRecords& nominalRecords,
                          const Ratings& ratings, const CaseConditions& conditions) {
   StudyRecords r;
-  r.heading = nominalRecords.heading;
-  r.notes = nominalRecords.notes;
   for (int J = 1; J <= nominal.table.NB; ++J) {
     if (J == conditions.branchOut) continue;
     korvant::Branch b = nominal.table[J];
@@ -154,7 +193,7 @@ StudyRecords caseRecords(const Study& nominal, const StudyRecords& nominalRecord
       b.C = f32(double(b.C) * s / (s - 1 + p / (p - 1)));
     }
     r.branches.push_back(b);
-    r.branchLines.push_back(0);
+    r.branchLines.push_back(nominalRecords.branchLines[J - 1]);
   }
   r.load = nominal.load;
   r.network = nominal.network;
@@ -170,6 +209,8 @@ StudyRecords caseRecords(const Study& nominal, const StudyRecords& nominalRecord
     r.network.SCC = f32(double(r.network.SCC) * v * v);
   }
   r.scan = nominal.scan;
+  r.scanLine = nominalRecords.scanLine;
+  r.networkLine = nominalRecords.networkLine;
   r.harmonics = nominal.harmonics;
   return r;
 }

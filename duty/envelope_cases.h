@@ -7,6 +7,7 @@
 // gives the same cases anywhere.
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,7 +37,8 @@ class CaseSequence {
  public:
   CaseSequence(const Envelope& envelope, int filterBranches);
 
-  std::int64_t count() const { return 1 + corners_ * perCorner_ + envelope_.monteCarlo; }
+  // 0 for an envelope whose count does not fit (see expectCaseCount).
+  std::int64_t count() const { return count_; }
 
   // The next case in order; false after the last.
   bool next(CaseConditions& conditions);
@@ -51,12 +53,26 @@ class CaseSequence {
   std::vector<std::vector<double>> values_;  // per key, the corner values
   std::int64_t corners_ = 1;
   std::int64_t perCorner_ = 1;
+  std::int64_t count_ = 0;
   std::int64_t next_ = 0;
   std::mt19937_64 random_;
 };
 
+// The number of cases; nothing when it is beyond what a 64-bit count holds.
+std::optional<std::int64_t> caseCount(const Envelope& envelope, int filterBranches);
+
+// Throws korvant::InputError at envelope.monte_carlo in `file` for an
+// envelope of more cases than can be numbered.
+void expectCaseCount(const Envelope& envelope, int filterBranches, const std::string& file);
+
+// Throws korvant::InputError at the branch's record in `file` for a branch
+// completed with a C or an L of 0 (an N of 4.7e25 leaves L below single
+// precision): its cases, written C L 0 RS RP, could not be completed.
+void expectCaseBranches(const Study& nominal, const StudyRecords& records, const std::string& file);
+
 // The data file's records of a case: the nominal branch values after
 // completion, changed as the case says, each branch written C L 0 RS RP.
+// Heading and notes are left out: only the case's data file has them.
 StudyRecords caseRecords(const Study& nominal, const StudyRecords& nominalRecords,
                          const Ratings& ratings, const CaseConditions& conditions);
 

@@ -6,11 +6,13 @@
 #include <deque>
 #include <exception>
 #include <filesystem>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
 
+#include "analysis/records/input_error.h"
 #include "analysis/records/stop_request.h"
 #include "analysis/records/waitable_atomic.h"
 #include "duty/bus_figures.h"
@@ -19,6 +21,8 @@
 #include "duty/duty_csv.h"
 #include "duty/envelope_cases.h"
 #include "duty/envelope_summary.h"
+#include "duty/large_run.h"
+#include "duty/run_progress.h"
 #include "duty/scan_band.h"
 #include "duty/shard_identity.h"
 #include "duty/text_file.h"
@@ -69,6 +73,7 @@ class OrderedCases {
         ++drawn;
       }
       if (block.count == 0) return false;
+      block.failed = false;
       block.state.store(drawnState(b));
       block.state.notify_all();
       return true;
@@ -81,15 +86,17 @@ class OrderedCases {
       for (int t = 0; t < threads_; ++t) {
         pool.emplace_back([&, t] { work(t, ring, evaluate); });
       }
-      for (std::int64_t b = 0; b * kBlock < cases_ && !failed_ && !korvant::stopRequested(); ++b) {
+      // Up to the first case that failed, the blocks are written as they
+      // come, so that the tables hold what one thread writes before it; a
+      // stop asked for from outside ends the run between two blocks.
+      for (std::int64_t b = 0; b * kBlock < cases_ && !korvant::stopRequested(); ++b) {
         Block& block = ring[b % blocks_];
-        for (std::int64_t s = block.state.load(); s != doneState(b) && !failed_;
-             s = block.state.load()) {
+        for (std::int64_t s = block.state.load(); s != doneState(b); s = block.state.load()) {
           block.state.wait(s);
         }
-        if (failed_) break;
         write(block.text);
         written += block.count;
+        if (block.failed) break;
         draw(b + blocks_);
       }
     } catch (...) {
@@ -109,6 +116,7 @@ class OrderedCases {
     CaseConditions conditions[kBlock];
     BlockText text;
     int count = 0;
+    bool failed = false;  // its text ends before a case that failed
     // The block it holds and how far its cases are, or kStopped once the
     // workers are to go.
     korvant::WaitableAtomic<std::int64_t> state{0};  // waited on: see waitable_atomic.h
@@ -129,7 +137,8 @@ class OrderedCases {
   void work(int worker, std::vector<Block>& ring, Evaluate& evaluate) {
     for (;;) {
       const std::int64_t b = taken_.fetch_add(1);
-      if (stop_ || b * kBlock >= cases_) return;
+      // Blocks after one that failed are not needed; those before it are.
+      if (stop_ || b * kBlock >= cases_ || b > failedBlock_.load()) return;
       Block& block = ring[b % blocks_];
       // The block is drawn once the writer has freed it.
       for (std::int64_t s = block.state.load(); s != drawnState(b); s = block.state.load()) {
@@ -143,13 +152,18 @@ class OrderedCases {
       // that grows page by page takes the process's memory lock each time.
       text.duty.reserve(largest_.duty.load(std::memory_order_relaxed));
       text.cases.reserve(largest_.cases.load(std::memory_order_relaxed));
-      for (int k = 0; k < block.count; ++k) {
+      for (int k = 0; k < block.count && !block.failed; ++k) {
         try {
           evaluate(worker, block.conditions[k], text);
         } catch (...) {
+          // The failure reported is that of the first case that fails,
+          // whatever the number of threads.
+          block.failed = true;
           std::lock_guard<std::mutex> lock(failureMutex_);
-          if (!failure_) failure_ = std::current_exception();
-          failed_ = true;
+          if (b < failedBlock_.load()) {
+            failure_ = std::current_exception();
+            failedBlock_.store(b);
+          }
         }
       }
       raise(largest_.duty, text.duty.size());
@@ -170,7 +184,8 @@ class OrderedCases {
   std::int64_t blocks_;
   std::mutex failureMutex_;
   std::atomic<std::int64_t> taken_{0};
-  std::atomic<bool> stop_{false}, failed_{false};
+  std::atomic<bool> stop_{false};
+  std::atomic<std::int64_t> failedBlock_{std::numeric_limits<std::int64_t>::max()};
   std::exception_ptr failure_;
   struct {
     std::atomic<std::size_t> duty{0}, cases{0};
@@ -381,13 +396,17 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
                 const std::string& dataName, const std::string& ratingsName,
                 const EnvelopeFiles& files, const EnvelopeOptions& options, std::ostream& out,
                 std::ostream& err) {
-  const CaseEvaluator evaluator(records, nominal, ratings,
-                                std::filesystem::path(dataName).filename().string());
+  const CaseEvaluator evaluator(records, nominal, ratings, InputNames{dataName, ratingsName});
   CaseSequence sequence(*ratings.envelope, nominal.table.NB);
   const std::int64_t total = sequence.count();
   EnvelopeSummary summary(evaluator.casesHeader());
   ScanBand band(nominal.scan);
+  const std::int64_t shardCases = shardCaseCount(total, options.shard, options.shards);
+  RunProgress progress(err, shardCases);
+  std::int64_t casesDone = 0;
   try {
+    noteLargeRun(err, evaluator, *ratings.envelope, ratingsName,
+                 {total, shardCases, options.shard, options.shards, !files.casesDir.empty()});
     if (!files.casesDir.empty()) {
       std::error_code ec;
       std::filesystem::create_directories(files.casesDir, ec);
@@ -404,7 +423,6 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
     duty.write(kDutyCsvHeader);
     cases.write(evaluator.casesHeader());
     digests.add(kDutyCsvHeader, evaluator.casesHeader());
-    const std::int64_t shardCases = shardCaseCount(total, options.shard, options.shards);
     auto writeCaseFile = [&](const CaseConditions& conditions) {
       if (files.casesDir.empty()) return;
       const std::string name =
@@ -433,6 +451,7 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
         digests.add(outcome.dutyRows, outcome.caseRow);
         summary.add(outcome.figures);
         band.add(outcome.number, outcome.scanZ);
+        progress.advance(++casesDone);
       }
     } else {
       // With more threads than one, the tables are written by a thread of
@@ -460,8 +479,10 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
           },
           [&](BlockText& text) {
             digests.add(text.duty, text.cases);
+            casesDone += std::count(text.cases.begin(), text.cases.end(), '\n');
             tables.give(0, text.duty);
             tables.give(1, text.cases);
+            progress.advance(casesDone);
           });
       for (const WorkerFold& fold : folds) {
         summary.merge(fold.summary);
@@ -474,6 +495,7 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
     std::optional<ShardIdentity> identity;
     if (!files.identity.empty()) identity = shardIdentity(options, total, summary.cases(), digests);
     putTablesInPlace(duty, cases, band, summary, files, {done, shardCases}, identity);
+    progress.finish();
     out << "korvant-duty: envelope of " << dataName << " against " << ratingsName << " ("
         << ratings.standard << ")\n";
     if (options.shards > 1) {
@@ -487,8 +509,14 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
           << "\nEnvelope: " << files.envelope << "\nScan band: " << files.band << "\n";
     }
   } catch (const FileError& e) {
+    progress.finish();
     err << "korvant-duty: " << e.message << "\n";
     return kUsageOrFileError;
+  } catch (const korvant::InputError& e) {
+    // A case that cannot be evaluated ends the run; what was written stays.
+    progress.finish();
+    err << "korvant-duty: " << e.what() << "\n";
+    return kBadInput;
   }
   return summary.over() ? kOverLimit : kAllWithinLimits;
 }

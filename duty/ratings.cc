@@ -5,10 +5,15 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <limits>
 #include <map>
 
 #include "analysis/records/input_error.h"
+#include "duty/branch_duty.h"
+#include "duty/input_files.h"
 #include "duty/number_text.h"
+#include "duty/toml_nesting.h"
 
 namespace duty {
 namespace {
@@ -20,6 +25,10 @@ int lineOf(const toml::key& key) { return static_cast<int>(key.source().begin.li
 
 // Walks one table: each key must be known, each value is handed to the
 // reader of its key, and the keys that must be there are checked at the end.
+// Units in series or in parallel: far more than any bank has, and few
+// enough that their products stay exact.
+constexpr std::int64_t kMaxUnits = 1000000;
+
 class TableReader {
  public:
   TableReader(const toml::table& table, std::string file, std::string where)
@@ -70,6 +79,12 @@ class TableReader {
     return i->get();
   }
 
+  int units(const toml::node& node, const std::string& key) const {
+    const std::int64_t n = whole(node, key, 1);
+    if (n > kMaxUnits) fail(node, key, "must be at most " + std::to_string(kMaxUnits));
+    return static_cast<int>(n);
+  }
+
   bool boolean(const toml::node& node, const std::string& key) const {
     const auto* b = node.as_boolean();
     if (b == nullptr) fail(node, key, "must be true or false");
@@ -96,11 +111,108 @@ class TableReader {
   std::string where_;
 };
 
-void readLimits(const toml::table& table, const std::string& file, Limits& limits) {
+// The line of each limit given, by its key.
+using LimitLines = std::map<std::string, int>;
+
+// The ratings file's own keys nest three deep ([[branch]], a key, a list);
+// the parser recurses once for each level of a dotted key.
+constexpr int kDeepestNesting = 64;
+
+void expectRatingsText(std::string_view text, const std::string& file) {
+  if (text.size() > kMaxRatingsBytes) {
+    const auto head = text.substr(0, kMaxRatingsBytes);
+    throw InputError(file, 1 + std::count(head.begin(), head.end(), '\n'),
+                     "the ratings file goes on past 16 MiB; a ratings file is a few kilobytes");
+  }
+  if (const std::int64_t line = lineNestedBeyond(text, kDeepestNesting)) {
+    throw InputError(file, line,
+                     "keys, tables and lists nested more than " + std::to_string(kDeepestNesting) +
+                         " deep (each part of a dotted key is one level); a ratings file nests "
+                         "3 deep");
+  }
+}
+
+// A rating that a percent can be taken of: finite, and of normal size (a
+// subnormal one has lost its digits, and a percent of it overflows).
+bool usableRating(double rating) {
+  return std::isfinite(rating) && rating >= std::numeric_limits<double>::min();
+}
+
+// What a limit is a percent of.
+enum class Rated { kVoltage, kCurrent, kReactivePower, kReactorCurrent };
+
+struct RatedQuantity {
+  Rated rated;
+  double value;
+  const char* what;
+  const char* unit;
+  const char* from;
+};
+
+// The bank's ratings, with every unit in place and with one out, and the
+// reactor's.
+std::vector<RatedQuantity> rated(const BranchRatings& b) {
+  std::vector<RatedQuantity> all;
+  for (const bool unitOut : {false, true}) {
+    if (unitOut && b.unitsInParallel < 2) continue;
+    const BankRatings bank = bankRatings(b, unitOut);
+    all.push_back({Rated::kVoltage, bank.Ur, "rated voltage", "V", "units_in_series, unit_kv"});
+    all.push_back(
+        {Rated::kCurrent, bank.Ir, "rated current", "A", "units_in_parallel, unit_kvar, unit_kv"});
+    all.push_back({Rated::kReactivePower, bank.Qr, "rated reactive power", "Mvar",
+                   "units_in_series, units_in_parallel, unit_kvar"});
+  }
+  if (b.reactorRatedA > 0) {
+    all.push_back({Rated::kReactorCurrent, b.reactorRatedA, "reactor's rated current", "A",
+                   "reactor_rated_a"});
+  }
+  return all;
+}
+
+void expectFiniteBankRatings(const BranchRatings& b, const TableReader& r, int index) {
+  for (const RatedQuantity& q : rated(b)) {
+    if (usableRating(q.value)) continue;
+    r.fail(b.line, "branch[" + std::to_string(index) + "]: its " + q.what + " of " +
+                       shortestText(q.value) + " " + q.unit + " (from " + q.from +
+                       ") is not a number that a percent can be taken of");
+  }
+}
+
+// Each limit, as a value of the ratings it applies to (in V, A or Mvar),
+// must be a number too.
+void expectFiniteLimits(const Ratings& ratings, const LimitLines& lines, const std::string& file) {
+  const Limits& l = ratings.limits;
+  const struct {
+    const char* key;
+    double percent;
+    Rated rated;
+  } limits[] = {{"capacitor_rms_voltage", l.capacitorRmsVoltage, Rated::kVoltage},
+                {"capacitor_peak_voltage", l.capacitorPeakVoltage, Rated::kVoltage},
+                {"capacitor_rms_current", l.capacitorRmsCurrent, Rated::kCurrent},
+                {"capacitor_reactive_power", l.capacitorReactivePower, Rated::kReactivePower},
+                {"reactor_rms_current", l.reactorRmsCurrent, Rated::kReactorCurrent}};
+  for (const auto& limit : limits) {
+    const auto line = lines.find(limit.key);
+    if (line == lines.end()) continue;  // a default
+    for (std::size_t b = 0; b < ratings.branches.size(); ++b) {
+      for (const RatedQuantity& q : rated(ratings.branches[b])) {
+        if (q.rated != limit.rated || std::isfinite(q.value * (limit.percent / 100))) continue;
+        throw InputError(file, line->second,
+                         std::string("limits.") + limit.key + ": " + shortestText(limit.percent) +
+                             " % of branch " + std::to_string(b + 1) + "'s " + q.what + " of " +
+                             shortestText(q.value) + " " + q.unit + " is beyond any number");
+      }
+    }
+  }
+}
+
+void readLimits(const toml::table& table, const std::string& file, Limits& limits,
+                LimitLines& lines) {
   TableReader r(table, file, "limits.");
-  auto limit = [&r](double& target) {
-    return [&r, &target](const toml::node& node, const std::string& key) {
+  auto limit = [&r, &lines](double& target) {
+    return [&r, &target, &lines](const toml::node& node, const std::string& key) {
       target = r.positive(node, key);
+      lines[key] = lineOf(node);
     };
   };
   r.read({{"capacitor_rms_voltage", limit(limits.capacitorRmsVoltage)},
@@ -124,13 +236,9 @@ BranchRatings readBranch(const toml::table& table, const std::string& file, int 
   TableReader r(table, file, "branch[" + std::to_string(index) + "].");
   r.read({
       {"units_in_series",
-       [&](const toml::node& n, const std::string& k) {
-         b.unitsInSeries = static_cast<int>(std::min<std::int64_t>(r.whole(n, k, 1), 1000000));
-       }},
+       [&](const toml::node& n, const std::string& k) { b.unitsInSeries = r.units(n, k); }},
       {"units_in_parallel",
-       [&](const toml::node& n, const std::string& k) {
-         b.unitsInParallel = static_cast<int>(std::min<std::int64_t>(r.whole(n, k, 1), 1000000));
-       }},
+       [&](const toml::node& n, const std::string& k) { b.unitsInParallel = r.units(n, k); }},
       {"unit_kv", [&](const toml::node& n, const std::string& k) { b.unitKv = r.positive(n, k); }},
       {"unit_kvar",
        [&](const toml::node& n, const std::string& k) { b.unitKvar = r.positive(n, k); }},
@@ -140,6 +248,9 @@ BranchRatings readBranch(const toml::table& table, const std::string& file, int 
        [&](const toml::node& n, const std::string& k) {
          b.capacitorLossWPerKvar = r.number(n, k);
          if (b.capacitorLossWPerKvar < 0) r.fail(n, k, "must be 0 or more");
+         if (b.capacitorLossWPerKvar > 1000) {
+           r.fail(n, k, "must be at most 1000 (a loss of the unit's whole rating)");
+         }
        }},
       {"resistance_law", [&](const toml::node& n,
                              const std::string& k) { b.resistanceLaw = resistanceLaw(r, n, k); }},
@@ -147,6 +258,7 @@ BranchRatings readBranch(const toml::table& table, const std::string& file, int 
   for (const char* key : {"units_in_series", "units_in_parallel", "unit_kv", "unit_kvar"}) {
     r.require(key, b.line);
   }
+  expectFiniteBankRatings(b, r, index);
   return b;
 }
 
@@ -195,7 +307,10 @@ Envelope readEnvelope(const toml::table& table, const std::string& file) {
       {"branch_out",
        [&](const toml::node& n, const std::string& k) { e.branchOut = r.boolean(n, k); }},
       {"monte_carlo",
-       [&](const toml::node& n, const std::string& k) { e.monteCarlo = r.whole(n, k, 0); }},
+       [&](const toml::node& n, const std::string& k) {
+         e.monteCarlo = r.whole(n, k, 0);
+         e.monteCarloLine = lineOf(n);
+       }},
       {"seed",
        [&](const toml::node& n, const std::string& k) {
          e.seed = static_cast<std::uint64_t>(r.whole(n, k, 0));
@@ -207,6 +322,7 @@ Envelope readEnvelope(const toml::table& table, const std::string& file) {
 }  // namespace
 
 Ratings readRatings(std::string_view text, const std::string& file) {
+  expectRatingsText(text, file);
   toml::table root;
   try {
     root = toml::parse(text, file);
@@ -215,6 +331,7 @@ Ratings readRatings(std::string_view text, const std::string& file) {
                      "not a TOML file: " + std::string(error.description()));
   }
   Ratings ratings;
+  LimitLines limitLines;
   TableReader r(root, file, "");
   r.read({
       {"standard",
@@ -224,8 +341,10 @@ Ratings readRatings(std::string_view text, const std::string& file) {
            r.fail(n, k, "is \"" + ratings.standard + "\"; the checks follow \"" + kStandard + "\"");
          }
        }},
-      {"limits", [&](const toml::node& n,
-                     const std::string& k) { readLimits(r.table(n, k), file, ratings.limits); }},
+      {"limits",
+       [&](const toml::node& n, const std::string& k) {
+         readLimits(r.table(n, k), file, ratings.limits, limitLines);
+       }},
       {"branch",
        [&](const toml::node& n, const std::string& k) {
          const auto* a = n.as_array();
@@ -243,6 +362,7 @@ Ratings readRatings(std::string_view text, const std::string& file) {
        }},
   });
   ratings.lastLine = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  expectFiniteLimits(ratings, limitLines, file);
   return ratings;
 }
 

@@ -53,6 +53,7 @@ struct Envelope {
   bool unitOut = false;
   bool branchOut = false;
   std::int64_t monteCarlo = 0;
+  int monteCarloLine = 0;
   std::uint64_t seed = 1;
   int line = 0;
   int frequencyLine = 0;  // for a deviation the study cannot take
@@ -68,7 +69,9 @@ struct Ratings {
 
 // Parses and checks the file on its own. Throws korvant::InputError
 // ("FILE:LINE: message") for a file that is not TOML, an unknown key, a
-// value of the wrong kind or out of range, a missing unit value.
+// value of the wrong kind or out of range, a missing unit value, ratings
+// or limits that give no finite figures; and, before the parser sees it,
+// for a text longer than kMaxRatingsBytes or nested too deep for it.
 Ratings readRatings(std::string_view text, const std::string& file);
 
 // The checks that need the study: one [[branch]] per filter branch, a unit

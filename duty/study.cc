@@ -26,10 +26,20 @@ void expectRecord(LineSource& data, const char* record) {
 }
 
 // The note-line copy writes each note as a record of a blank and 79 columns.
+// The notes are held, so their number is bounded.
 struct NoteCollector : korvant::Sink {
   std::vector<std::string>& notes;
-  explicit NoteCollector(std::vector<std::string>& n) : notes(n) {}
-  void record(std::string_view text) override { notes.emplace_back(text.substr(1)); }
+  const LineSource& data;
+  NoteCollector(std::vector<std::string>& n, const LineSource& d) : notes(n), data(d) {}
+  void record(std::string_view text) override {
+    if (notes.size() == kMaxNoteLines) {
+      throw InputError(data.name(), data.lineNumber(),
+                       "more than " + std::to_string(kMaxNoteLines) +
+                           " note lines; korvant-duty keeps the notes for the case files, and "
+                           "no more than these");
+    }
+    notes.emplace_back(text.substr(1));
+  }
 };
 
 }  // namespace
@@ -41,7 +51,7 @@ StudyRecords readStudy(LineSource& data) {
   const korvant::Heading h = korvant::readHeadingRecord(data);
   study.heading = h.TITLE1 + h.REF1 + h.TITLE2 + h.REF2;
   expectRecord(data, "note lines");
-  NoteCollector notes(study.notes);
+  NoteCollector notes(study.notes, data);
   std::int64_t noteLineCounter = 0;
   korvant::copyNoteLines(data, notes, noteLineCounter);
 
@@ -56,8 +66,10 @@ StudyRecords readStudy(LineSource& data) {
   korvant::readLoadRecord(data, listing, study.load);
   expectRecord(data, "network record");
   korvant::readNetworkRecord(data, listing, study.network);
+  study.networkLine = data.lineNumber();
   expectRecord(data, "frequency-scan record");
   korvant::readFreeFormat(data, {&study.scan.first, &study.scan.step, &study.scan.points});
+  study.scanLine = data.lineNumber();
   for (int k = 1; k <= korvant::HarmonicList::kMaxHarmonics; ++k) {
     expectRecord(data, "harmonic-injection record");
     if (!korvant::readHarmonicRecord(data, study.harmonics, k)) break;

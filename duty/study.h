@@ -5,6 +5,7 @@
 // equivalent elements of load and network. The duty checks and every case of
 // an envelope work on these values, so their numbers are the tables' own.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct ScanRecord {
   float points = 0.0f;  // number of points, its fraction dropped
 };
 
+// The most note lines a study keeps (a few hundred kilobytes of them).
+inline constexpr std::size_t kMaxNoteLines = 10000;
+
 // The records of a data file, in file order, as read and corrected.
 struct StudyRecords {
   std::string heading;             // the heading record, 80 columns
@@ -27,14 +31,18 @@ struct StudyRecords {
   std::vector<korvant::Branch> branches;
   std::vector<int> branchLines;  // line of each branch record, for messages
   korvant::Load load;
-  korvant::Network network;  // FHZ with its default of 50 applied
+  korvant::Network network;      // FHZ with its default of 50 applied
+  std::int64_t networkLine = 0;  // for messages
   ScanRecord scan;
+  std::int64_t scanLine = 0;
   korvant::HarmonicList harmonics;
 };
 
 // Reads the whole study. Throws korvant::InputError for what korvant reports
-// as an input error, and for a data file that ends before the end of its
-// harmonic list: korvant writes no harmonic table for such a file.
+// as an input error, for a data file that ends before the end of its
+// harmonic list (korvant writes no harmonic table for such a file), and for
+// more than kMaxNoteLines note lines, which the study keeps for the case
+// files.
 StudyRecords readStudy(korvant::LineSource& data);
 
 struct Study {

@@ -1,6 +1,7 @@
 // The ratings file of korvant-duty over arbitrary bytes: either a
 // "FILE:LINE: message" error, or ratings that keep every promise of the
-// reader (whole units of 1 or more, values above 0, ranges in order), whose
+// reader (whole units of 1 to 1,000,000, values above 0, bank ratings that
+// are finite numbers of normal size, ranges in order), whose
 // envelope's cases come out numbered 0, 1, ..., case 0 nominal and the others
 // with their values within the ranges.
 
@@ -8,10 +9,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <string_view>
 
 #include "analysis/records/input_error.h"
+#include "duty/branch_duty.h"
 #include "duty/envelope_cases.h"
 #include "duty/ratings.h"
 
@@ -47,6 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expect(b.unitKv > 0 && b.unitKvar > 0 && std::isfinite(b.unitKv) && std::isfinite(b.unitKvar),
            "a unit value not above 0");
     expect(b.reactorRatedA >= 0 && b.capacitorLossWPerKvar >= 0, "a negative rating");
+    expect(b.unitsInSeries <= 1000000 && b.unitsInParallel <= 1000000, "more units than allowed");
+    const duty::BankRatings bank = duty::bankRatings(b, false);
+    for (double rating : {bank.Ur, bank.Ir, bank.Qr}) {
+      expect(std::isfinite(rating) && rating >= std::numeric_limits<double>::min(),
+             "a bank rating that no percent can be taken of");
+    }
   }
   for (double limit : {ratings.limits.capacitorRmsVoltage, ratings.limits.capacitorPeakVoltage,
                        ratings.limits.capacitorRmsCurrent, ratings.limits.capacitorReactivePower,

@@ -33,3 +33,11 @@ if(TARGET korvant_duty)
     LIBS korvant_duty korvant_run
     DEFINITIONS KORVANT_EXAMPLES="${CMAKE_CURRENT_LIST_DIR}/../examples")
 endif()
+if(TARGET korvant-duty)
+  korvant_test(reliability_duty_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/reliability_duty_test.cc
+    DEFINITIONS DUTY_BINARY="$<TARGET_FILE:korvant-duty>"
+                KORVANT_EXAMPLES="${CMAKE_CURRENT_LIST_DIR}/../examples"
+                DUTY_DATA="${CMAKE_CURRENT_LIST_DIR}/data/duty"
+    PROGRAMS korvant-duty)
+endif()
