@@ -225,11 +225,14 @@ class BackgroundWriter {
   }
   ~BackgroundWriter() { stop(); }
 
-  // Takes `text` for `file`, leaving an empty string in its place.
+  // Takes `text` for `file`, leaving an empty string in its place. Throws
+  // what a write met, so that a full disk ends the run at the next block
+  // rather than after every case.
   void give(std::size_t file, std::string& text) {
     if (text.empty()) return;
     std::unique_lock<std::mutex> lock(mutex_);
-    room_.wait(lock, [&] { return queue_.size() < kWaiting; });
+    room_.wait(lock, [&] { return queue_.size() < kWaiting || failure_; });
+    if (failure_) std::rethrow_exception(failure_);
     queue_.push_back({file, std::move(text)});
     if (spare_.empty()) {
       text = std::string();
@@ -269,16 +272,20 @@ class BackgroundWriter {
         queue_.pop_front();
       }
       room_.notify_one();
-      if (!failure_) {  // the first failure is the one reported
-        try {
-          files_[text.first]->write(text.second);
-        } catch (...) {
-          failure_ = std::current_exception();
-        }
+      std::exception_ptr failure;
+      try {
+        if (!failed_) files_[text.first]->write(text.second);
+      } catch (...) {
+        failure = std::current_exception();
       }
       text.second.clear();
       std::lock_guard<std::mutex> lock(mutex_);
       spare_.push_back(std::move(text.second));
+      if (failure && !failure_) {  // the first failure is the one reported
+        failure_ = failure;
+        failed_ = true;
+        room_.notify_one();
+      }
     }
   }
 
@@ -288,7 +295,8 @@ class BackgroundWriter {
   std::deque<std::pair<std::size_t, std::string>> queue_;
   std::vector<std::string> spare_;  // texts written, to be filled again
   bool done_ = false;
-  std::exception_ptr failure_;
+  std::exception_ptr failure_;  // guarded by mutex_
+  bool failed_ = false;         // failure_ set; read by the writer alone
   std::jthread thread_;
 };
 
