@@ -22,6 +22,14 @@ if(EXISTS ${KORVANT_TOMLPLUSPLUS_INCLUDE}/toml++/toml.h)
        "endif()\n")
 endif()
 
+# CLI11, header-only from Debian's headers, on its own include path.
+if(EXISTS ${KORVANT_TOMLPLUSPLUS_INCLUDE}/CLI/CLI.hpp)
+  set(cli11_include ${CMAKE_BINARY_DIR}/windows-include-cli11)
+  file(MAKE_DIRECTORY ${cli11_include})
+  file(CREATE_LINK ${KORVANT_TOMLPLUSPLUS_INCLUDE}/CLI ${cli11_include}/CLI SYMBOLIC)
+  set(KORVANT_CLI11_INCLUDE ${cli11_include} CACHE PATH "The folder holding CLI/CLI.hpp" FORCE)
+endif()
+
 # GoogleTest, when the tests are on.
 set(KORVANT_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH
     "GoogleTest's sources, built for the Windows tests")

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "cli/parse_options.h"
 #include "plot/picture.h"
 #include "plot/picture_format.h"
 #include "plot/platform.h"
@@ -69,16 +70,6 @@ bool pictureIsNoOtherFile(const std::vector<std::string>& inputs, const std::str
   return true;
 }
 
-// A console write that fails (a full disk, a closed stdout) is an error too.
-int writeConsole(std::ostream& out, std::string_view text, std::ostream& err) {
-  errno = 0;
-  if (out << text && out.flush()) return kExitOk;
-  err << "korvant-plot: cannot write to the standard output";
-  if (errno != 0) err << ": " << std::strerror(errno);
-  err << "\n";
-  return kExitFailure;
-}
-
 bool writeAll(const std::string& path, std::string_view text) {
   const int fd = platform::createForWriting(path);
   bool ok = fd >= 0;
@@ -139,81 +130,44 @@ std::string defaultOutputName(const std::string& resultsPath) {
 namespace {
 
 struct Options {
-  std::string input, output, dutyTable, envelope;
-  std::optional<PictureFormat> format;
+  std::string input, output, dutyTable, envelope, format;
 };
 
-// The value of the option at args[i], taken; false with the error said.
-bool takeValue(const std::vector<std::string>& args, std::size_t& i, std::string& value,
-               std::ostream& err) {
-  if (i + 1 == args.size()) {
-    err << "korvant-plot: " << args[i]
-        << (args[i] == "--format" ? " needs svg, png or pdf\n" : " needs a file name\n");
-    return false;
-  }
-  value = args[++i];
-  return true;
+const cli::Usage& usage() {
+  static const cli::Usage u{
+      "korvant-plot",
+      "usage: korvant-plot RESULTS [-o FILE] [--format svg|png|pdf] [--duty DUTY.csv | --envelope "
+      "BASE.cases.csv]",
+      kUsage};
+  return u;
 }
 
-bool takeFormat(const std::string& name, Options& o, std::ostream& err) {
-  o.format = formatNamed(name);
-  if (!o.format) err << "korvant-plot: --format takes svg, png or pdf, not \"" << name << "\"\n";
-  return o.format.has_value();
-}
-
-// The options, or a usage error said on `err` (false).
-bool parseOptions(const std::vector<std::string>& args, Options& o, std::ostream& out,
-                  std::ostream& err, int& status) {
-  status = kExitFailure;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    std::string value;
-    if (a == "--help" || a == "-h" || a == "--version") {
-      status =
-          writeConsole(out, a == "--version" ? "korvant-plot " KORVANT_VERSION "\n" : kUsage, err);
-      return false;
-    } else if (a == "-o") {
-      if (!takeValue(args, i, o.output, err)) return false;
-    } else if (a == "--duty" || a == "--envelope") {
-      if (!takeValue(args, i, a == "--duty" ? o.dutyTable : o.envelope, err)) return false;
-    } else if (a == "--format") {
-      if (!takeValue(args, i, value, err) || !takeFormat(value, o, err)) return false;
-    } else if (a.rfind("--format=", 0) == 0) {
-      if (!takeFormat(a.substr(9), o, err)) return false;
-    } else if (a.size() > 1 && a[0] == '-') {
-      err << "korvant-plot: unknown option " << a << "\n" << kUsage;
-      return false;
-    } else if (o.input.empty()) {
-      o.input = a;
-    } else {
-      err << "korvant-plot: one results file at a time\n";
-      return false;
-    }
-  }
-  if (o.input.empty()) {
-    err << "korvant-plot: no results file given\n" << kUsage;
-    return false;
-  }
-  if (!o.dutyTable.empty() && !o.envelope.empty()) {
-    err << "korvant-plot: --duty and --envelope draw the same panel; give one of them\n";
-    return false;
-  }
-  if (!o.format) o.format = o.output.empty() ? PictureFormat::kSvg : formatOfFile(o.output);
-  if (o.output.empty()) o.output = results::withExtension(o.input, extensionOf(*o.format));
-  return true;
+// The options, or the exit status of a run that ends here (--help,
+// --version, a usage error).
+std::optional<int> parseOptions(const std::vector<std::string>& args, Options& o,
+                                std::ostream& out, std::ostream& err) {
+  CLI::App app;
+  app.add_option("RESULTS", o.input)->required();
+  app.add_option("-o", o.output);
+  app.add_option("--format", o.format)->check(CLI::IsMember({"svg", "png", "pdf"}));
+  CLI::Option* duty = app.add_option("--duty", o.dutyTable);
+  app.add_option("--envelope", o.envelope)->excludes(duty);
+  return cli::parseOptions(app, args, usage(), out, err);
 }
 
 }  // namespace
 
 int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Options o;
-  int status = kExitFailure;
-  if (!parseOptions(args, o, out, err, status)) return status;
+  if (const std::optional<int> status = parseOptions(args, o, out, err)) return *status;
+  const PictureFormat format = o.format.empty() ? (o.output.empty() ? PictureFormat::kSvg
+                                                                    : formatOfFile(o.output))
+                                                : *formatNamed(o.format);
+  if (o.output.empty()) o.output = results::withExtension(o.input, extensionOf(format));
   const std::string& input = o.input;
   const std::string& output = o.output;
   const std::string& dutyTable = o.dutyTable;
   const std::string& envelope = o.envelope;
-  const PictureFormat format = *o.format;
   if (!pictureIsNoOtherFile(inputsOf(input, dutyTable, envelope), output, err)) {
     return kExitFailure;
   }

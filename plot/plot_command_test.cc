@@ -84,20 +84,24 @@ TEST_F(PlotCommand, UsageErrors) {
     std::vector<std::string> args;
     std::string err;
   };
+  // Each message with the same two lines after it.
   const Case cases[] = {
-      {{}, "korvant-plot: no results file given\nusage: korvant-plot"},
-      {{"-o"}, "korvant-plot: -o needs a file name"},
-      {{"--colour", "x.res"}, "korvant-plot: unknown option --colour"},
-      {{"a.res", "b.res"}, "korvant-plot: one results file at a time"},
-      {{"a.res", "--format", "gif"}, "korvant-plot: --format takes svg, png or pdf, not \"gif\""},
-      {{"a.res", "--format=PNG"}, "korvant-plot: --format takes svg, png or pdf, not \"PNG\""},
-      {{"a.res", "--format"}, "korvant-plot: --format needs svg, png or pdf"},
+      {{}, "RESULTS is required"},
+      {{"-o"}, "-o: 1 required TEXT missing"},
+      {{"--colour", "x.res"}, "The following argument was not expected: --colour"},
+      {{"a.res", "b.res"}, "The following argument was not expected: b.res"},
+      {{"a.res", "--format", "gif"}, "--format: gif not in {svg,png,pdf}"},
+      {{"a.res", "--format=PNG"}, "--format: PNG not in {svg,png,pdf}"},
+      {{"a.res", "--duty", "d.csv", "--envelope", "e.csv"}, "--duty excludes --envelope"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);
     r = plotCommand(c.args);
     EXPECT_EQ(r.status, kExitFailure);
-    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_EQ(r.err, "korvant-plot: " + c.err +
+                         "\nusage: korvant-plot RESULTS [-o FILE] [--format svg|png|pdf] [--duty "
+                         "DUTY.csv | --envelope BASE.cases.csv]\n"
+                         "Run \"korvant-plot --help\" for the options.\n");
   }
 }
 

@@ -371,11 +371,11 @@ std::vector<Case> cases() {
       {.what = "--help on a full disk",
        .arguments = "--help > /dev/full",
        .status = 1,
-       .error = "korvant-plot: cannot write to the standard output: No space left on device\n"},
+       .error = "korvant-plot: cannot write the console output: No space left on device\n"},
       {.what = "--version with the output closed",
        .arguments = "--version >&-",
        .status = 1,
-       .error = "korvant-plot: cannot write to the standard output: Bad file descriptor\n"},
+       .error = "korvant-plot: cannot write the console output: Bad file descriptor\n"},
   };
 }
 

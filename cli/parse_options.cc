@@ -1,0 +1,47 @@
+#include "cli/parse_options.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace cli {
+namespace {
+
+// A console write that fails (a full disk, a closed stdout) is an error too.
+int shown(const std::string& text, const Usage& usage, std::ostream& out, std::ostream& err) {
+  errno = 0;
+  if (out << text && out.flush()) return 0;
+  err << usage.program << ": cannot write the console output";
+  if (errno != 0) err << ": " << std::strerror(errno);
+  err << "\n";
+  return 1;
+}
+
+}  // namespace
+
+int usageError(const Usage& usage, const std::string& message, std::ostream& err) {
+  err << usage.program << ": " << message << "\n"
+      << usage.line << "\n"
+      << "Run \"" << usage.program << " --help\" for the options.\n";
+  return 1;
+}
+
+std::optional<int> parseOptions(CLI::App& app, const std::vector<std::string>& args,
+                                const Usage& usage, std::ostream& out, std::ostream& err) {
+  app.set_help_flag("-h,--help");
+  app.set_version_flag("--version", usage.program + " " KORVANT_VERSION);
+  // CLI11 takes the words last first.
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    return shown(usage.help, usage, out, err);
+  } catch (const CLI::CallForVersion& e) {
+    return shown(std::string(e.what()) + "\n", usage, out, err);
+  } catch (const CLI::ParseError& e) {
+    return usageError(usage, e.what(), err);
+  }
+  return std::nullopt;
+}
+
+}  // namespace cli
