@@ -9,6 +9,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "cli/parse_options.h"
 #include "export/csv_tables.h"
 #include "export/export_study.h"
 #include "export/results_input.h"
@@ -27,7 +28,7 @@ namespace fs = std::filesystem;
 constexpr int kConsoleFd = 1;
 constexpr const char* kConsole = "the console output";
 
-constexpr const char* kUsageLine = "usage: korvant-export RESULTS... [-o BOOK.xlsx] [--csv DIR]\n";
+constexpr const char* kUsageLine = "usage: korvant-export RESULTS... [-o BOOK.xlsx] [--csv DIR]";
 constexpr const char* kUsage =
     "usage: korvant-export RESULTS... [-o BOOK.xlsx] [--csv DIR]\n"
     "\n"
@@ -36,8 +37,8 @@ constexpr const char* kUsage =
     "  - a workbook with a worksheet per table (DAT, FS, HFS) and one for the\n"
     "    heading texts and notes (Notes): numbers stored as numbers, every row\n"
     "    with the same columns, a field that did not fit its width in the\n"
-    "    results file (asterisks) as an empty cell, counted in a comment on\n"
-    "    its column's header;\n"
+    "    results file (asterisks) as an empty cell, counted column by column\n"
+    "    on the Notes sheet;\n"
     "  - with --csv, a CSV file per table: NAME.DAT.csv, NAME.FS.csv and\n"
     "    NAME.HFS.csv, comma-separated with \".\" decimals and a header row.\n"
     "\n"
@@ -70,9 +71,9 @@ struct Plan {
   std::string csvPrefix;  // empty without --csv
 };
 
-int usageError(std::ostream& err, const std::string& message) {
-  err << "korvant-export: " << message << "\n" << kUsageLine;
-  return kExitFailure;
+const cli::Usage& usage() {
+  static const cli::Usage u{"korvant-export", kUsageLine, kUsage};
+  return u;
 }
 
 std::vector<std::string> outputsOf(const Plan& plan) {
@@ -196,43 +197,20 @@ int exportOne(const Plan& plan, std::ostream& err) {
   return deliver(plan, outputs, err);
 }
 
-// The usage or the version; a console that cannot take it is an error, as
-// for the other programs.
-int shown(std::string_view text, std::ostream& out, std::ostream& err) {
-  errno = 0;
-  if (out << text && out.flush()) return kExitOk;
-  err << "korvant-export: cannot write the console output";
-  if (errno != 0) err << ": " << std::strerror(errno);
-  err << "\n";
-  return kExitFailure;
-}
-
 }  // namespace
 
 int runExportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Options options;
-  bool onlyNames = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (onlyNames || a == "-" || a.empty() || a[0] != '-') {
-      options.inputs.push_back(a);
-    } else if (a == "--") {
-      onlyNames = true;
-    } else if (a == "-h" || a == "--help") {
-      return shown(kUsage, out, err);
-    } else if (a == "--version") {
-      return shown("korvant-export " KORVANT_VERSION "\n", out, err);
-    } else if (a == "-o" || a == "--csv") {
-      if (i + 1 == args.size()) return usageError(err, a + " needs a name");
-      (a == "-o" ? options.book : options.csvDir) = args[++i];
-      if (a == "--csv") options.csv = true;
-    } else {
-      return usageError(err, "unknown option " + a);
-    }
+  CLI::App app;
+  app.add_option("RESULTS", options.inputs)->required();
+  app.add_option("-o", options.book);
+  CLI::Option* csv = app.add_option("--csv", options.csvDir);
+  if (const std::optional<int> status = cli::parseOptions(app, args, usage(), out, err)) {
+    return *status;
   }
-  if (options.inputs.empty()) return usageError(err, "no results file named");
+  options.csv = csv->count() > 0;
   if (!options.book.empty() && options.inputs.size() > 1) {
-    return usageError(err, "-o names the workbook of one results file only");
+    return cli::usageError(usage(), "-o names the workbook of one results file only", err);
   }
 
   std::vector<Plan> plans;
