@@ -8,7 +8,6 @@
 //   Run "korvant-plot --help" for the options.
 
 #include <CLI/CLI.hpp>
-
 #include <optional>
 #include <ostream>
 #include <string>

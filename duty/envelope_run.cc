@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <exception>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "analysis/records/input_error.h"
 #include "analysis/records/stop_request.h"
 #include "analysis/records/waitable_atomic.h"
+#include "cli/progress.h"
 #include "duty/bus_figures.h"
 #include "duty/case_evaluator.h"
 #include "duty/duty_command.h"
@@ -22,7 +24,6 @@
 #include "duty/envelope_cases.h"
 #include "duty/envelope_summary.h"
 #include "duty/large_run.h"
-#include "duty/run_progress.h"
 #include "duty/scan_band.h"
 #include "duty/shard_identity.h"
 #include "duty/text_file.h"
@@ -410,7 +411,19 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
   EnvelopeSummary summary(evaluator.casesHeader());
   ScanBand band(nominal.scan);
   const std::int64_t shardCases = shardCaseCount(total, options.shard, options.shards);
-  RunProgress progress(err, shardCases);
+  // A run of this many cases takes a second or more on most machines.
+  constexpr std::int64_t kLongRunCases = 100'000;
+  cli::Progress progress(err, "korvant-duty", shardCases >= kLongRunCases);
+  const auto advance = [&](std::int64_t doneCases) {
+    if (!progress.due()) return;
+    char text[64];
+    std::snprintf(text, sizeof text, "case %lld of %lld (%.1f %%)",
+                  static_cast<long long>(doneCases), static_cast<long long>(shardCases),
+                  shardCases > 0
+                      ? 100.0 * static_cast<double>(doneCases) / static_cast<double>(shardCases)
+                      : 0.0);
+    progress.show(text);
+  };
   std::int64_t casesDone = 0;
   try {
     noteLargeRun(err, evaluator, *ratings.envelope, ratingsName,
@@ -459,7 +472,7 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
         digests.add(outcome.dutyRows, outcome.caseRow);
         summary.add(outcome.figures);
         band.add(outcome.number, outcome.scanZ);
-        progress.advance(++casesDone);
+        advance(++casesDone);
       }
     } else {
       // With more threads than one, the tables are written by a thread of
@@ -490,7 +503,7 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
             casesDone += std::count(text.cases.begin(), text.cases.end(), '\n');
             tables.give(0, text.duty);
             tables.give(1, text.cases);
-            progress.advance(casesDone);
+            advance(casesDone);
           });
       for (const WorkerFold& fold : folds) {
         summary.merge(fold.summary);
@@ -503,7 +516,7 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
     std::optional<ShardIdentity> identity;
     if (!files.identity.empty()) identity = shardIdentity(options, total, summary.cases(), digests);
     putTablesInPlace(duty, cases, band, summary, files, {done, shardCases}, identity);
-    progress.finish();
+    progress.done(std::to_string(summary.cases()) + " cases");
     out << "korvant-duty: envelope of " << dataName << " against " << ratingsName << " ("
         << ratings.standard << ")\n";
     if (options.shards > 1) {

@@ -1,6 +1,7 @@
 #include "export/export_command.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <unordered_map>
 
 #include "cli/parse_options.h"
+#include "cli/progress.h"
 #include "export/csv_tables.h"
 #include "export/export_study.h"
 #include "export/results_input.h"
@@ -115,14 +117,60 @@ bool refuseCollisions(const std::vector<Plan>& plans, std::ostream& err) {
   return true;
 }
 
-// A stop asked by a signal makes every read fail as interrupted.
-results::ReadBytes stoppable(results::ReadBytes read) {
-  return [read = std::move(read)](char* buffer, std::size_t size) -> std::ptrdiff_t {
+// The progress of a results file's two readings, by its bytes (a file from
+// a pipe has no size: its megabytes alone are shown).
+class ReadProgress {
+ public:
+  ReadProgress(std::ostream& err, const std::string& input)
+      : input_(input),
+        size_(sizeOf(input)),
+        progress_(err, "korvant-export", size_ >= kLongBytes) {}
+  void add(std::uintmax_t bytes) {
+    read_ += bytes;
+    if (!progress_.due()) return;
+    char text[96];
+    if (size_ > 0) {
+      std::snprintf(text, sizeof text, ": %.0f %% of %.1f MB", 50.0 * mb(read_) / mb(size_),
+                    mb(size_));
+    } else {
+      std::snprintf(text, sizeof text, ": %.1f MB read", mb(read_));
+    }
+    progress_.show(input_ + text);
+  }
+  void done() {
+    char text[32];
+    std::snprintf(text, sizeof text, ": %.1f MB", mb(size_ > 0 ? size_ : read_ / 2));
+    progress_.done(input_ + text);
+  }
+  void finish() { progress_.finish(); }
+
+ private:
+  // 20 MB a second or so: a file of this size takes a second or more.
+  static constexpr std::uintmax_t kLongBytes = std::uintmax_t{32} << 20;
+  static double mb(std::uintmax_t bytes) { return static_cast<double>(bytes) / 1e6; }
+  static std::uintmax_t sizeOf(const std::string& input) {
+    std::error_code error;
+    const std::uintmax_t size = fs::is_regular_file(input, error) ? fs::file_size(input, error) : 0;
+    return error ? 0 : size;
+  }
+
+  std::string input_;
+  std::uintmax_t size_;
+  std::uintmax_t read_ = 0;
+  cli::Progress progress_;
+};
+
+// A stop asked by a signal makes every read fail as interrupted. What was
+// read counts toward the progress of the file's two readings.
+results::ReadBytes stoppable(results::ReadBytes read, ReadProgress& progress) {
+  return [read = std::move(read), &progress](char* buffer, std::size_t size) -> std::ptrdiff_t {
     if (sys::stopRequested()) {
       errno = EINTR;
       return -1;
     }
-    return read(buffer, size);
+    const std::ptrdiff_t n = read(buffer, size);
+    if (n > 0) progress.add(static_cast<std::uintmax_t>(n));
+    return n;
   };
 }
 
@@ -176,10 +224,14 @@ int exportOne(const Plan& plan, std::ostream& err) {
     err << "korvant-export: " << error << "\n";
     return kExitFailure;
   }
+  ReadProgress progress(err, plan.input);
   results::ResultsVisitor nothing;
   const results::ReadOutcome first =
-      results::readResults(stoppable(input.bytes()), plan.input, nothing);
-  if (!first.ok()) return failedRead(plan, first, err);
+      results::readResults(stoppable(input.bytes(), progress), plan.input, nothing);
+  if (!first.ok()) {
+    progress.finish();
+    return failedRead(plan, first, err);
+  }
 
   std::vector<std::unique_ptr<TableOutput>> owned;
   owned.push_back(std::make_unique<WorkbookTables>(plan.book, plan.input));
@@ -191,10 +243,13 @@ int exportOne(const Plan& plan, std::ostream& err) {
   options.tablesLine = first.tablesLine;
   // The file changed between the readings: nothing is written.
   const results::ReadOutcome second =
-      results::readResults(stoppable(input.bytes()), plan.input, study, options);
+      results::readResults(stoppable(input.bytes(), progress), plan.input, study, options);
+  progress.finish();
   if (!second.ok()) return failedRead(plan, second, err);
   study.finish(second.cutShort);
-  return deliver(plan, outputs, err);
+  const int status = deliver(plan, outputs, err);
+  if (status == kExitOk) progress.done();
+  return status;
 }
 
 }  // namespace
