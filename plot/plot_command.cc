@@ -144,8 +144,8 @@ const cli::Usage& usage() {
 
 // The options, or the exit status of a run that ends here (--help,
 // --version, a usage error).
-std::optional<int> parseOptions(const std::vector<std::string>& args, Options& o,
-                                std::ostream& out, std::ostream& err) {
+std::optional<int> parseOptions(const std::vector<std::string>& args, Options& o, std::ostream& out,
+                                std::ostream& err) {
   CLI::App app;
   app.add_option("RESULTS", o.input)->required();
   app.add_option("-o", o.output);
@@ -160,9 +160,9 @@ std::optional<int> parseOptions(const std::vector<std::string>& args, Options& o
 int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Options o;
   if (const std::optional<int> status = parseOptions(args, o, out, err)) return *status;
-  const PictureFormat format = o.format.empty() ? (o.output.empty() ? PictureFormat::kSvg
-                                                                    : formatOfFile(o.output))
-                                                : *formatNamed(o.format);
+  const PictureFormat format =
+      o.format.empty() ? (o.output.empty() ? PictureFormat::kSvg : formatOfFile(o.output))
+                       : *formatNamed(o.format);
   if (o.output.empty()) o.output = results::withExtension(o.input, extensionOf(format));
   const std::string& input = o.input;
   const std::string& output = o.output;
