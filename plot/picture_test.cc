@@ -217,6 +217,11 @@ TEST_F(Picture, MarksTuningAndInjectedOrdersOnTheScan) {
   EXPECT_NEAR(number("substring-before((//*[@class=\"injected\"])[2]/@points, \",\")") + 5, at(7),
               0.01);
   EXPECT_EQ(count("//*[@class=\"note\"]"), 0);
+  // Under each order its frequency: the branch's tuning gives 50 Hz,
+  // 1 / (2π · 4.8 · √(43.976 mH · 10 µF)) = 50.0 Hz.
+  EXPECT_EQ(count("//*[@class=\"xtick-hz\"]"), count("//*[@class=\"xtick\"]"));
+  EXPECT_NEAR(number("(//*[@class=\"xtick-hz\"][.=\"100\"])/@x"), h2, 0.01);
+  EXPECT_NEAR(number("(//*[@class=\"xtick-hz\"][.=\"400\"])/@x"), h8, 0.01);
 }
 
 TEST_F(Picture, DutyBarsAreTheFirst98RowsWithTheSecondBeside) {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "plot/axis.h"
 #include "plot/figures.h"
+#include "plot/fundamental_frequency.h"
 #include "plot/panel.h"
 #include "plot/picture_layout.h"
 
@@ -39,7 +41,22 @@ void drawLegend(SvgCanvas& svg, double y) {
   svg.text(x + 16, y, "order of an injected harmonic current", attribute("fill", kTextColour));
 }
 
-void drawGrid(SvgCanvas& svg, const Scale& xs, const Scale& ys, const Decades& decades) {
+// Under each order's label, its frequency in Hz, when the fundamental is
+// known.
+void drawFrequencies(SvgCanvas& svg, const LinearTicks& ticks, const Scale& xs,
+                     std::optional<double> fundamental) {
+  if (!fundamental) return;
+  for (double v : ticks.values) {
+    const double hz = v * *fundamental;
+    svg.text(xs.at(v), kScanBottom + 32,
+             tickLabel(hz, std::fabs(hz - std::round(hz)) < 1e-9 ? 1 : 0.1),
+             attribute("fill", kMutedColour) +
+                 R"(font-size="10" text-anchor="middle" class="xtick-hz")");
+  }
+}
+
+void drawGrid(SvgCanvas& svg, const Scale& xs, const Scale& ys, const Decades& decades,
+              std::optional<double> fundamental) {
   LinearTicks ticks = linearTicks(xs.lo, xs.hi, static_cast<int>((kScanRight - kScanLeft) / 30));
   // Whole orders are the harmonics: finer ticks only for a narrow scan.
   const double span = xs.hi - xs.lo;
@@ -60,6 +77,7 @@ void drawGrid(SvgCanvas& svg, const Scale& xs, const Scale& ys, const Decades& d
     svg.text(x, kScanBottom + 19, tickLabel(v, ticks.step),
              attribute("fill", kTextColour) + R"(text-anchor="middle" class="xtick")");
   }
+  drawFrequencies(svg, ticks, xs, fundamental);
   const double decadeHeight = (kScanBottom - kScanTop) / (decades.last - decades.first);
   for (int k = decades.first; k <= decades.last; ++k) {
     const double y = ys.at(std::pow(10.0, k));
@@ -227,7 +245,8 @@ void drawScanPanel(SvgCanvas& svg, const Study& study, std::vector<std::string>*
 
   svg.rect(kScanLeft, kScanTop, kScanRight - kScanLeft, kScanBottom - kScanTop,
            R"(fill="#ffffff" stroke="none")");
-  drawGrid(svg, xs, ys, decades);
+  const std::optional<double> fundamental = fundamentalFrequency(file.branches);
+  drawGrid(svg, xs, ys, decades, fundamental);
   drawTuningMarks(svg, file, xs, notes);
   drawInjectedMarks(svg, file, xs, notes);
   drawBand(svg, band, xs, ys);
@@ -236,8 +255,10 @@ void drawScanPanel(SvgCanvas& svg, const Study& study, std::vector<std::string>*
   svg.rect(kScanLeft, kScanTop, kScanRight - kScanLeft, kScanBottom - kScanTop,
            R"(fill="none" stroke="#444444" stroke-width="1")");
 
-  svg.text((kScanLeft + kScanRight) / 2, kScanBottom + 42,
-           "Harmonic order h (frequency / fundamental frequency)",
+  svg.text((kScanLeft + kScanRight) / 2, kScanBottom + 50,
+           fundamental ? "Harmonic order h, and below it the frequency in Hz (" +
+                             tickLabel(*fundamental, 1) + " Hz fundamental, from the tunings)"
+                       : std::string("Harmonic order h (frequency / fundamental frequency)"),
            attribute("fill", kTextColour) + R"(font-size="13" text-anchor="middle")");
   const double cy = (kScanTop + kScanBottom) / 2;
   svg.text(kScanLeft - 58, cy, "|Z| (\xCE\xA9, logarithmic)",
