@@ -13,7 +13,11 @@ prefix=$(mkdir -p "$1" && cd "$1" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-if ! apt-get source -qq zlib libxlsxwriter > sources.log 2>&1; then
+# The newest sources first; when a mirror lacks them (a security update not
+# yet there), those of the release itself.
+if ! apt-get source -qq zlib libxlsxwriter > sources.log 2>&1 &&
+   ! { rm -rf -- ./*/ ./*.dsc ./*.tar.* && apt-get source -qq -t bookworm zlib libxlsxwriter; } \
+     >> sources.log 2>&1; then
   cat sources.log >&2
   echo "windows_libraries: apt-get source failed: korvant-export is left out of the Windows build" \
        "(enable deb-src in the apt sources: scripts/setup ci)" >&2
