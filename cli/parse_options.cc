@@ -19,6 +19,14 @@ int shown(const std::string& text, const Usage& usage, std::ostream& out, std::o
 
 }  // namespace
 
+CLI::Validator nonEmptyName() {
+  return CLI::Validator(
+      [](std::string& name) {
+        return name.empty() ? std::string("needs a name, not an empty one") : std::string();
+      },
+      "");
+}
+
 int usageError(const Usage& usage, const std::string& message, std::ostream& err) {
   err << usage.program << ": " << message << "\n"
       << usage.line << "\n"

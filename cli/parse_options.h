@@ -35,6 +35,9 @@ struct UsageError {
 std::optional<int> parseOptions(CLI::App& app, const std::vector<std::string>& args,
                                 const Usage& usage, std::ostream& out, std::ostream& err);
 
+// Refuses an empty value, which names no file: `-o ""`.
+CLI::Validator nonEmptyName();
+
 // A usage error said the one way: the message, the usage line, the pointer
 // to --help. Returns the status, 1.
 int usageError(const Usage& usage, const std::string& message, std::ostream& err);

@@ -10,6 +10,7 @@
 #include "analysis/records/line_source.h"
 #include "analysis/run/platform.h"
 #include "analysis/run/stop_signals.h"
+#include "cli/parse_options.h"
 #include "duty/console_output.h"
 #include "duty/duty_console.h"
 #include "duty/duty_csv.h"
@@ -51,64 +52,51 @@ struct Options {
   EnvelopeOptions envelope;
 };
 
-struct UsageError {
-  std::string message;
-};
-
-int threadCount(const std::string& text) {
-  int n = 0;
-  if (!readWhole(text, n) || n < 1 || n > 4096) {
-    throw UsageError{"-j needs a number of threads from 1 to 4096, not \"" + text + "\""};
-  }
-  return n;
+const cli::Usage& usage() {
+  static const cli::Usage u{
+      "korvant-duty",
+      "usage: korvant-duty DATA RATINGS [-o OUT.csv] [--cases DIR] [-j N] [--shard K/N]", kUsage};
+  return u;
 }
 
-void readShard(const std::string& text, EnvelopeOptions& o) {
-  const std::size_t slash = text.find('/');
-  int k = 0, n = 0;
-  if (slash == std::string::npos || !readWhole(std::string_view(text).substr(0, slash), k) ||
-      !readWhole(std::string_view(text).substr(slash + 1), n) || n < 1 || k < 0 || k >= n) {
-    throw UsageError{"--shard needs K/N with 0 <= K < N, not \"" + text + "\""};
-  }
-  o.shard = k;
-  o.shards = n;
+// K/N with 0 <= K < N into the envelope's options; CLI11's message else.
+CLI::Validator shardValidator(EnvelopeOptions& o) {
+  return CLI::Validator(
+      [&o](std::string& text) -> std::string {
+        const std::size_t slash = text.find('/');
+        int k = 0, n = 0;
+        if (slash == std::string::npos || !readWhole(std::string_view(text).substr(0, slash), k) ||
+            !readWhole(std::string_view(text).substr(slash + 1), n) || n < 1 || k < 0 || k >= n) {
+          return "needs K/N with 0 <= K < N, not \"" + text + "\"";
+        }
+        o.shard = k;
+        o.shards = n;
+        return {};
+      },
+      "K/N");
 }
 
-Options parseOptions(const std::vector<std::string>& args) {
-  Options o;
+// The options, or the exit status of a run that ends here (--help,
+// --version, a usage error).
+std::optional<int> parseOptions(const std::vector<std::string>& args, Options& o, std::ostream& out,
+                                std::ostream& err) {
   const unsigned cores = std::thread::hardware_concurrency();
   o.envelope.threads = cores == 0 ? 1 : static_cast<int>(cores);
-  std::vector<std::string> positional;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const bool hasValue = i + 1 < args.size();
-    if (a == "-o") {
-      if (!hasValue || args[i + 1].empty()) throw UsageError{"-o needs a file name"};
-      o.out = args[++i];
-    } else if (a == "--cases") {
-      if (!hasValue) throw UsageError{"--cases needs a folder"};
-      o.casesDir = args[++i];
-    } else if (a == "-j") {
-      if (!hasValue) throw UsageError{"-j needs a number of threads"};
-      o.envelope.threads = threadCount(args[++i]);
-    } else if (a.rfind("-j", 0) == 0 && a.size() > 2) {
-      o.envelope.threads = threadCount(a.substr(2));
-    } else if (a == "--shard") {
-      if (!hasValue) throw UsageError{"--shard needs K/N"};
-      readShard(args[++i], o.envelope);
-    } else if (a.size() > 1 && a[0] == '-') {
-      throw UsageError{"unknown option " + a};
-    } else {
-      positional.push_back(a);
-    }
+  std::string shard;
+  CLI::App app;
+  app.add_option("DATA", o.data)->required();
+  app.add_option("RATINGS", o.ratings)->required();
+  app.add_option("-o", o.out)->check(cli::nonEmptyName());
+  app.add_option("--cases", o.casesDir)->check(cli::nonEmptyName());
+  app.add_option("-j", o.envelope.threads)->check(CLI::Range(1, 4096));
+  app.add_option("--shard", shard)->check(shardValidator(o.envelope));
+  if (const std::optional<int> status = cli::parseOptions(app, args, usage(), out, err)) {
+    return status;
   }
-  if (positional.size() != 2) throw UsageError{"expected a data file and a ratings file"};
-  o.data = positional[0];
-  o.ratings = positional[1];
   if (o.out.empty()) {
     o.out = std::filesystem::path(o.data).replace_extension(".duty.csv").string();
   }
-  return o;
+  return std::nullopt;
 }
 
 class DutyRun {
@@ -213,25 +201,12 @@ class DutyRun {
 
 int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                const ProcessOptions& process) {
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    out << kUsage;
-    return kAllWithinLimits;
-  }
-  if (args.size() == 1 && args[0] == "--version") {
-    out << "korvant-duty " << KORVANT_VERSION << "\n";
-    return kAllWithinLimits;
-  }
   if (!args.empty() && args[0] == "merge") {
     return runMerge(std::vector<std::string>(args.begin() + 1, args.end()), out, err,
                     process.consoleFd);
   }
   Options options;
-  try {
-    options = parseOptions(args);
-  } catch (const UsageError& e) {
-    err << "korvant-duty: " << e.message << "\n" << kUsage;
-    return kUsageOrFileError;
-  }
+  if (const std::optional<int> status = parseOptions(args, options, out, err)) return *status;
   try {
     return DutyRun(options, process.consoleFd, out, err).run();
   } catch (const korvant::RunStopped& stop) {
@@ -255,7 +230,9 @@ int runDutyCommand(const std::vector<std::string>& args, std::ostream& out, std:
   std::ostream checked(&console);
   int status = runCommand(args, checked, err, process);
   checked.flush();
-  if (console.failure().empty()) return status;
+  // A run that ends with status 1 has said why, a console it could not
+  // write included (--help > /dev/full).
+  if (console.failure().empty() || status == kUsageOrFileError) return status;
   const bool merge = !args.empty() && args[0] == "merge";
   err << (merge ? "korvant-duty merge" : "korvant-duty")
       << ": cannot write the console output: " << console.failure() << "\n";

@@ -8,6 +8,7 @@
 #include <optional>
 #include <regex>
 
+#include "cli/parse_options.h"
 #include "duty/case_evaluator.h"
 #include "duty/duty_command.h"
 #include "duty/duty_csv.h"
@@ -319,24 +320,21 @@ struct MergeArgs {
   std::vector<std::string> shards;
 };
 
-MergeArgs parseArgs(const std::vector<std::string>& args) {
-  MergeArgs m;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "-o") {
-      // As the main command: an empty name is no name.
-      if (i + 1 == args.size() || args[i + 1].empty()) {
-        throw MergeError{kUsageOrFileError, std::string("-o needs a file name\n") + kMergeUsage};
-      }
-      m.out = args[++i];
-    } else if (args[i].size() > 1 && args[i][0] == '-') {
-      throw MergeError{kUsageOrFileError, "unknown option " + args[i] + "\n" + kMergeUsage};
-    } else {
-      m.shards.push_back(args[i]);
-    }
-  }
-  if (m.shards.empty())
-    throw MergeError{kUsageOrFileError, std::string("no shards\n") + kMergeUsage};
-  return m;
+const cli::Usage& mergeUsage() {
+  static const cli::Usage u{"korvant-duty merge",
+                            "usage: korvant-duty merge [-o OUT.csv] SHARD.duty.csv...",
+                            kMergeUsage};
+  return u;
+}
+
+// The arguments, or the exit status of a merge that ends here (--help, a
+// usage error).
+std::optional<int> parseArgs(const std::vector<std::string>& args, MergeArgs& m, std::ostream& out,
+                             std::ostream& err) {
+  CLI::App app;
+  app.add_option("-o", m.out)->check(cli::nonEmptyName());
+  app.add_option("SHARD", m.shards)->required();
+  return cli::parseOptions(app, args, mergeUsage(), out, err);
 }
 
 // The tables of the whole run from shards already checked, each written
@@ -370,8 +368,10 @@ void writeTables(const Shards& shards, const EnvelopeFiles& out, const EnvelopeS
   for (Output* table : {&duty, &cases, &envelope, &bandFile}) table->putInPlace();
 }
 
-int merge(const std::vector<std::string>& args, std::ostream& out, int consoleFd) {
-  const MergeArgs m = parseArgs(args);
+int merge(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+          int consoleFd) {
+  MergeArgs m;
+  if (const std::optional<int> status = parseArgs(args, m, out, err)) return *status;
   std::vector<ShardFiles> files;
   std::vector<ShardIdentity> ids;
   for (const std::string& in : m.shards) files.push_back(shardFiles(in));
@@ -410,7 +410,7 @@ int merge(const std::vector<std::string>& args, std::ostream& out, int consoleFd
 int runMerge(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              int consoleFd) {
   try {
-    return merge(args, out, consoleFd);
+    return merge(args, out, err, consoleFd);
   } catch (const MergeError& e) {
     err << "korvant-duty merge: " << e.message << (e.message.back() == '\n' ? "" : "\n");
     return e.status;

@@ -211,10 +211,15 @@ TEST_F(DutyProgram, UsageAndFileErrorsEndWithStatus1) {
     const char* error;
   };
   const Case cases[] = {
-      {{}, "korvant-duty: expected a data file and a ratings file\nusage: "},
-      {{"plant13.dat"}, "korvant-duty: expected a data file and a ratings file\nusage: "},
-      {{"plant13.dat", "plant13.toml", "-x"}, "korvant-duty: unknown option -x\nusage: "},
-      {{"plant13.dat", "plant13.toml", "-o"}, "korvant-duty: -o needs a file name\nusage: "},
+      {{}, "korvant-duty: DATA is required\nusage: "},
+      {{"plant13.dat"}, "korvant-duty: RATINGS is required\nusage: "},
+      {{"plant13.dat", "plant13.toml", "-x"},
+       "korvant-duty: The following argument was not expected: -x\nusage: "},
+      {{"plant13.dat", "plant13.toml", "-o"}, "korvant-duty: -o: 1 required TEXT missing\nusage: "},
+      {{"plant13.dat", "plant13.toml", "-j", "0"},
+       "korvant-duty: -j: Value 0 not in range 1 to 4096\nusage: "},
+      {{"plant13.dat", "plant13.toml", "--shard=2/2"},
+       "korvant-duty: --shard: needs K/N with 0 <= K < N, not \"2/2\"\nusage: "},
       {{"plant31.dat", "plant13.toml"},
        "korvant-duty: cannot open data file \"plant31.dat\": No such file or directory\n"},
       {{"plant13.dat", "none.toml"},
