@@ -118,8 +118,9 @@ std::vector<Outcome> runPage(const std::vector<Command>& commands) {
   }
   test_support::writeFile("page.sh", script);
   fs::create_directory("outcomes");
-  test_support::shellStatus("cd work && OUT=" + test_support::quoted(fs::absolute("outcomes")) +
-                            " bash ../page.sh");
+  test_support::shellStatus(
+      "cd work && OUT=" + test_support::quoted(fs::absolute("outcomes").string()) +
+      " bash ../page.sh");
   std::vector<Outcome> outcomes(commands.size());
   for (std::size_t i = 0; i < commands.size(); ++i) {
     const std::string base = "outcomes/" + std::to_string(i);
