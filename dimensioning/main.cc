@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   std::ostream console(&output);
   std::cin.tie(&console);  // each question is on the screen before its answer is read
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       return say(console,
                  "usage: dalmeno\n"
                  "Dimensions a tuned shunt harmonic filter branch from the answers typed on\n"

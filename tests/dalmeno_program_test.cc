@@ -62,6 +62,9 @@ TEST_F(DalmenoProgram, WritesTheSheetFileXxInTheWorkingFolder) {
 TEST_F(DalmenoProgram, HelpVersionAndStrayArguments) {
   EXPECT_EQ(run("end_at_question.answers", "--help"), 0);
   EXPECT_EQ(console.rfind("usage: dalmeno\n", 0), 0u) << console;
+  const std::string help = console;
+  EXPECT_EQ(run("end_at_question.answers", "-h"), 0);
+  EXPECT_EQ(console, help);
   EXPECT_EQ(run("end_at_question.answers", "--version"), 0);
   EXPECT_EQ(console, "dalmeno " KORVANT_VERSION "\n");
   // Any other argument draws a note and the run goes on as without it.
