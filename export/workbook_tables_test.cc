@@ -32,8 +32,17 @@ std::string sheetsOf(const std::string& book) {
   return out;
 }
 
-TEST(WorkbookTables, ALongTableGoesOnInFurtherSheetsEachWithItsHeader) {
-  if (test_support::pythonWith("openpyxl").empty()) GTEST_SKIP() << test_support::kNoReaderPython;
+// The workbooks are read back by openpyxl.
+class WorkbookTablesReadBack : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (test_support::pythonWith("openpyxl").empty()) {
+      GTEST_SKIP() << test_support::kNoReaderPython;
+    }
+  }
+};
+
+TEST_F(WorkbookTablesReadBack, ALongTableGoesOnInFurtherSheetsEachWithItsHeader) {
   test_support::ScratchDir dir;
   WorkbookTables book("long.xlsx", "long.res", 3);  // a header and two rows a sheet
   book.header({});
@@ -59,7 +68,7 @@ TEST(WorkbookTables, ALongTableGoesOnInFurtherSheetsEachWithItsHeader) {
 }
 
 // The notes are written as they are read, and as many as there are.
-TEST(WorkbookTables, ManyNotesGoOnInFurtherSheetsToo) {
+TEST_F(WorkbookTablesReadBack, ManyNotesGoOnInFurtherSheetsToo) {
   test_support::ScratchDir dir;
   WorkbookTables book("notes.xlsx", "notes.res", 3);
   book.header({});
@@ -80,8 +89,7 @@ TEST(WorkbookTables, ManyNotesGoOnInFurtherSheetsToo) {
 
 // Note lines are free text: one that reads like the DAT1 line, and rows
 // after it, are notes when a later DAT1 line begins the tables.
-TEST(WorkbookTables, NotesThatReadLikeTheTablesStayNotes) {
-  if (test_support::pythonWith("openpyxl").empty()) GTEST_SKIP() << test_support::kNoReaderPython;
+TEST_F(WorkbookTablesReadBack, NotesThatReadLikeTheTablesStayNotes) {
   test_support::ScratchDir dir;
   const std::string dat1 = " DAT1;RAMA;C uF;L mHy;N;RS ohm;RP ohm;U KV;PERD;Qf MVA;UC;UL;Qc MVA";
   test_support::writeFile(
@@ -109,8 +117,7 @@ TEST(WorkbookTables, NotesThatReadLikeTheTablesStayNotes) {
 namespace exporting {
 namespace {
 
-TEST(WorkbookTables, NotesSayWhatACutFileLacks) {
-  if (test_support::pythonWith("openpyxl").empty()) GTEST_SKIP() << test_support::kNoReaderPython;
+TEST_F(WorkbookTablesReadBack, NotesSayWhatACutFileLacks) {
   test_support::ScratchDir dir;
   const std::string whole = test_support::readFile(std::string(EXPORT_DATA) + "/oversized.res");
   std::size_t end = 0;
