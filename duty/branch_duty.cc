@@ -148,7 +148,12 @@ BranchDuty branchDuty(const BranchStress& s, const BranchRatings& ratings, const
     row.limit = limit;
     row.over = !(row.percent <= limit);
     duty.over = duty.over || row.over;
-    if (duty.worst < 0 || row.percent > duty.rows[duty.worst].percent) duty.worst = duty.count;
+    // Ranked by utilisation: 114 % of a 120 % limit is further from harm than
+    // 104 % of a 100 % one.
+    const CheckRow* worst = duty.worst < 0 ? nullptr : &duty.rows[duty.worst];
+    if (worst == nullptr || row.percent / row.limit > worst->percent / worst->limit) {
+      duty.worst = duty.count;
+    }
     ++duty.count;
   };
   auto loss = [&](Check check, double value) {

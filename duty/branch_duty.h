@@ -80,7 +80,7 @@ struct BranchDuty {
   int branch = 0;  // the study's branch number
   std::array<CheckRow, kChecks> rows{};
   int count = 0;
-  int worst = -1;  // the rated row of the highest percent
+  int worst = -1;  // the rated row of the highest utilisation, percent / limit
   bool over = false;
 
   const CheckRow* begin() const { return rows.data(); }

@@ -145,7 +145,9 @@ TEST(BranchDutyRows, RatingsPercentsVerdictsAndTheWorstRow) {
   EXPECT_FALSE(d.rows[1].over);
   EXPECT_TRUE(d.rows[4].over);
   EXPECT_TRUE(d.over);
-  EXPECT_EQ(d.worst, 1);
+  // Ranked by percent ÷ limit: the reactor's 107.1 % of 100 % (1.071) above
+  // the peak voltage's 120 % of 120 % (1.0), though its percent is lower.
+  EXPECT_EQ(d.worst, 4);
   EXPECT_EQ(d.rows[8].check, Check::LossesTotal);
   EXPECT_DOUBLE_EQ(d.rows[8].value, 3.5);
   EXPECT_FALSE(d.rows[8].rated);

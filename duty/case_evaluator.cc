@@ -1,9 +1,9 @@
 #include "duty/case_evaluator.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "duty/bus_figures.h"
+#include "duty/case_verdict.h"
 #include "duty/duty_csv.h"
 #include "duty/filter_duty.h"
 
@@ -27,7 +27,8 @@ std::string CaseEvaluator::casesHeader() const {
   h += ",frequency_deviation_hz,short_circuit_mva,bus_voltage_pu,unit_out,branch_out";
   for (int b = 1; b <= NB; ++b) h += ",tuning_order_" + std::to_string(b);
   h += ",resonance_order,resonance_z_ohm,thdv_percent,thdv_limit_percent,largest_du_percent,"
-       "du_limit_percent,worst_percent,worst_branch,worst_check,verdict\n";
+       "du_limit_percent,worst_branch,worst_check,worst_percent,worst_limit_percent,"
+       "worst_utilisation,equipment_verdict,bus_verdict,verdict\n";
   return h;
 }
 
@@ -51,7 +52,6 @@ void CaseEvaluator::evaluate(const CaseConditions& conditions, CaseOutcome& out)
   const auto buses = harmonicBuses(study);
   const FilterDuty duty = filterDuty(study, ratings_, buses, conditions.unitOut);
   out.number = conditions.number;
-  out.over = duty.over;
   out.dutyRows.clear();
   out.caseRow.clear();
   CaseFigures& f = out.figures;
@@ -59,7 +59,6 @@ void CaseEvaluator::evaluate(const CaseConditions& conditions, CaseOutcome& out)
   f.number = conditions.number;
   f.kind = caseKindName(conditions.kind);
   f.tuning.clear();
-  f.over = duty.over;
 
   std::string& row = out.caseRow;
   // Writes the field and returns its value as the text reads back.
@@ -98,34 +97,23 @@ void CaseEvaluator::evaluate(const CaseConditions& conditions, CaseOutcome& out)
   f.thdvLimit = field(d.thdvLimit);
   f.largestDu = field(d.largestDu);
   f.duLimit = field(d.duLimit);
-  const BranchDuty* worstBranch = nullptr;
-  for (const BranchDuty& b : duty.branches) {
-    if (b.worst < 0) continue;
-    if (worstBranch == nullptr ||
-        b.rows[b.worst].percent > worstBranch->rows[worstBranch->worst].percent) {
-      worstBranch = &b;
-    }
-  }
-  f.hasWorst = worstBranch != nullptr;
-  if (worstBranch != nullptr) {
-    const CheckRow& w = worstBranch->rows[worstBranch->worst];
-    f.worst = field(w.percent);
-    const std::string branch = std::to_string(worstBranch->branch);
-    row += ',';
-    row += branch;
-    row += ',';
-    row += checkName(w.check);
-    f.worstWhat = "branch ";
-    f.worstWhat += branch;
-    f.worstWhat += ' ';
-    const std::size_t name = f.worstWhat.size();
-    f.worstWhat += checkName(w.check);
-    std::replace(f.worstWhat.begin() + static_cast<std::ptrdiff_t>(name), f.worstWhat.end(), '_',
-                 ' ');
-  } else {
-    row += ",,,";
-  }
-  row += duty.over ? ",OVER\n" : ",OK\n";
+  // The worst check as the envelope reads it back from the rows, so that a
+  // merge of shards names the same one.
+  setCaseVerdict(f, busOver(d));
+  const CaseVerdict& v = f.verdict;
+  const WorstCheck& w = v.worst();
+  row += ',';
+  if (w.branch > 0) row += std::to_string(w.branch);
+  row += ',';
+  row += w.check;
+  field(w.percent);
+  field(w.limit);
+  field(w.utilisation);
+  row += v.equipmentOver ? ",OVER" : ",OK";
+  row += v.busOver ? ",OVER" : ",OK";
+  f.over = v.over();
+  out.over = f.over;
+  row += f.over ? ",OVER\n" : ",OK\n";
 }
 
 }  // namespace duty

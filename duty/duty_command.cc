@@ -7,6 +7,8 @@
 
 #include "analysis/records/input_error.h"
 #include "analysis/records/line_source.h"
+#include "duty/bus_figures.h"
+#include "duty/case_verdict.h"
 #include "duty/duty_console.h"
 #include "duty/duty_csv.h"
 #include "duty/envelope_run.h"
@@ -163,12 +165,16 @@ class DutyRun {
   }
 
   int nominal(const Study& study, const Ratings& ratings) {
-    const FilterDuty duty = filterDuty(study, ratings);
+    const auto buses = harmonicBuses(study);
+    const FilterDuty duty = filterDuty(study, ratings, buses);
+    const Distortion distortion = busDistortion(study, buses);
+    const CaseVerdict verdict = caseVerdict(duty, distortion);
     out_ << "korvant-duty: " << o_.data << " against " << o_.ratings << " (" << ratings.standard
          << ")\n\n";
     printFilterDuty(out_, study, duty);
-    out_ << (duty.over ? "Verdict: OVER, a check exceeds its limit\n"
-                       : "Verdict: OK, every check within its limit\n");
+    out_ << '\n';
+    printBusDistortion(out_, distortion);
+    printStudyVerdict(out_, verdict);
     std::string csv(kDutyCsvHeader);
     appendDutyRows(csv, "nominal", duty);
     std::string error;
@@ -177,7 +183,7 @@ class DutyRun {
       return fileError("cannot write \"" + o_.out + "\": " + error);
     }
     out_ << "Duty table: " << o_.out << "\n";
-    return duty.over ? kOverLimit : kAllWithinLimits;
+    return verdict.over() ? kOverLimit : kAllWithinLimits;
   }
 
   const Options& o_;

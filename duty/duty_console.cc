@@ -63,7 +63,26 @@ void printFilterDuty(std::ostream& out, const Study& study, const FilterDuty& du
     out << '\n';
   }
   out << "Filter losses, all branches: " << fixedText(duty.totalLosses, 3) << " kW\n";
-  out << "* the highest percent of rating of each branch\n";
+  out << "* the highest utilisation (percent of rating / limit) of each branch\n";
+}
+
+void printBusDistortion(std::ostream& out, const Distortion& d) {
+  out << "Bus (IEEE Std 519-2014)" << std::string(32, ' ') << "percent   limit  verdict\n";
+  auto row = [&](const char* title, double percent, double limit) {
+    out << "  " << padRight(title, 25) << padLeft(fixedText(percent, 2), 34) << " %"
+        << padLeft(shortestText(limit), 6) << " %  " << (percent <= limit ? "OK" : "OVER") << '\n';
+  };
+  row("voltage distortion THDv", d.thdv, d.thdvLimit);
+  row("largest harmonic DU/UF", d.largestDu, d.duLimit);
+  out << '\n';
+}
+
+void printStudyVerdict(std::ostream& out, const CaseVerdict& v) {
+  out << (v.over() ? "Verdict: OVER, a check exceeds its limit"
+                   : "Verdict: OK, every check within its limit");
+  if (v.worst().seen) out << "; the worst, " << worstText(v.worst());
+  out << "\n         equipment " << (v.equipmentOver ? "OVER" : "OK") << "; bus voltage distortion "
+      << (v.busOver ? "OVER" : "OK") << '\n';
 }
 
 }  // namespace duty

@@ -4,12 +4,20 @@
 
 #include <ostream>
 
+#include "duty/bus_figures.h"
+#include "duty/case_verdict.h"
 #include "duty/filter_duty.h"
 #include "duty/study.h"
 
 namespace duty {
 
 void printFilterDuty(std::ostream& out, const Study& study, const FilterDuty& duty);
+
+// The bus's distortion against its IEEE 519 limits.
+void printBusDistortion(std::ostream& out, const Distortion& distortion);
+
+// The verdict of a single study: the worst check, and each group's.
+void printStudyVerdict(std::ostream& out, const CaseVerdict& verdict);
 
 // One check row as the console shows it (also for the envelope's table).
 void printCheckRow(std::ostream& out, const CheckRow& row, bool worst);

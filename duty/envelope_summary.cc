@@ -127,7 +127,7 @@ EnvelopeSummary::EnvelopeSummary(std::string_view casesHeader) {
   for (std::string_view f : splitCsv(casesHeader)) header_.emplace_back(f);
   resonanceOrder_.unit = "";
   resonanceZ_.unit = "ohm";
-  thdv_.unit = largestDu_.unit = worst_.unit = "%";
+  thdv_.unit = largestDu_.unit = "%";
   totalLosses_.unit = "kW";
 }
 
@@ -172,7 +172,7 @@ bool EnvelopeSummary::readCase(std::string_view dutyRows, std::string_view caseR
   const std::vector<std::string_view> c = splitCsv(caseRow);
   figures.rows.clear();
   figures.tuning.clear();
-  figures.hasResonance = figures.hasWorst = false;
+  figures.hasResonance = false;
   if (c.size() != header_.size() || !readWhole(c[0], figures.number)) {
     error = "a cases row that does not match the header";
     return false;
@@ -183,8 +183,10 @@ bool EnvelopeSummary::readCase(std::string_view dutyRows, std::string_view caseR
   });
   if (!ok) return false;
   figures.kind = std::string(c[1]);
+  bool busOver = false;
   for (std::size_t i = 0; i < c.size(); ++i) {
     const std::string& name = header_[i];
+    if (name == "bus_verdict") busOver = c[i] == "OVER";
     double value = 0;
     if (c[i].empty() || !readWhole(c[i], value)) continue;
     if (name.rfind("tuning_order_", 0) == 0) {
@@ -202,15 +204,24 @@ bool EnvelopeSummary::readCase(std::string_view dutyRows, std::string_view caseR
       figures.largestDu = value;
     } else if (name == "du_limit_percent") {
       figures.duLimit = value;
-    } else if (name == "worst_percent" && i + 2 < c.size()) {
-      figures.hasWorst = true;
-      figures.worst = value;
-      figures.worstWhat = "branch " + std::string(c[i + 1]) + " " + std::string(c[i + 2]);
-      std::replace(figures.worstWhat.begin(), figures.worstWhat.end(), '_', ' ');
     }
   }
+  setCaseVerdict(figures, busOver);
   figures.over = c.back() == "OVER";
   return true;
+}
+
+void setCaseVerdict(CaseFigures& f, bool busOver) {
+  CaseVerdict& v = f.verdict;
+  v = CaseVerdict{};
+  for (const CaseFigures::Row& row : f.rows) {
+    if (!row.rated) continue;
+    v.add(CheckGroup::Equipment, f.number, row.branch, checkName(static_cast<Check>(row.check)),
+          row.value, row.limit, row.over);
+  }
+  v.add(CheckGroup::Bus, f.number, 0, kThdvCheck, f.thdv, f.thdvLimit, false);
+  v.add(CheckGroup::Bus, f.number, 0, kLargestDuCheck, f.largestDu, f.duLimit, false);
+  v.busOver = busOver;
 }
 
 // std::map keeps its entries in place, so their addresses can be kept.
@@ -267,10 +278,11 @@ void EnvelopeSummary::add(const CaseFigures& f) {
   largestDu_.limit = f.duLimit;
   largestDu_.limitCase = number;
   largestDu_.over = largestDu_.over || f.largestDu > f.duLimit;
-  if (f.hasWorst) {
-    if (!worst_.seen || f.worst > worst_.highest) worstWhat_ = f.worstWhat;
-    worst_.add(f.worst, number);
-  }
+  worst_.keep(f.verdict.worst());
+  worstEquipment_.keep(f.verdict.equipment);
+  worstBus_.keep(f.verdict.bus);
+  if (f.verdict.equipmentOver) ++equipmentOver_;
+  if (f.verdict.busOver) ++busOver_;
   if (f.over) ++casesOver_;
 }
 
@@ -284,14 +296,13 @@ void EnvelopeSummary::merge(const EnvelopeSummary& other) {
   thdv_.merge(other.thdv_);
   largestDu_.merge(other.largestDu_);
   totalLosses_.merge(other.totalLosses_);
-  const Extreme& w = other.worst_;
-  if (w.seen && (!worst_.seen || w.highest > worst_.highest ||
-                 (w.highest == worst_.highest && w.highestCase < worst_.highestCase))) {
-    worstWhat_ = other.worstWhat_;
-  }
-  worst_.merge(w);
+  worst_.keep(other.worst_);
+  worstEquipment_.keep(other.worstEquipment_);
+  worstBus_.keep(other.worstBus_);
   cases_ += other.cases_;
   casesOver_ += other.casesOver_;
+  equipmentOver_ += other.equipmentOver_;
+  busOver_ += other.busOver_;
   for (const auto& [kind, n] : other.kinds_) kinds_[kind] += n;
 }
 
@@ -345,18 +356,23 @@ void EnvelopeSummary::print(std::ostream& out) const {
   printExtreme(out, "largest harmonic DU/UF", largestDu_, 2);
   printExtreme(out, "filter losses, all", totalLosses_, 2);
   out << '\n';
+  const std::string of = " of " + std::to_string(cases_) + " cases";
   if (over()) {
-    out << "Verdict: OVER in " << casesOver_ << " of " << cases_ << " cases; the highest, "
-        << fixedText(worst_.highest, 2) << " % of rating, in case " << worst_.highestCase << " ("
-        << worstWhat_ << ")\n";
+    out << "Verdict: OVER in " << casesOver_ << of;
   } else {
     out << "Verdict: OK, every check of every case within its limit";
-    if (worst_.seen) {
-      out << "; the highest, " << fixedText(worst_.highest, 2) << " % of rating, in case "
-          << worst_.highestCase << " (" << worstWhat_ << ")";
-    }
-    out << '\n';
   }
+  if (worst_.seen) {
+    out << "; the worst, " << worstText(worst_) << ", in case " << worst_.caseNumber;
+  }
+  auto group = [&](const char* name, std::int64_t over) {
+    out << name << (over > 0 ? " OVER in " + std::to_string(over) + of : std::string(" OK"));
+  };
+  out << "\n         ";
+  group("equipment", equipmentOver_);
+  out << "; ";
+  group("bus voltage distortion", busOver_);
+  out << '\n';
 }
 
 }  // namespace duty

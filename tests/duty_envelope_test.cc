@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <random>
+#include <set>
 
 #include "tests/support/duty_run.h"
 #include "tests/support/files.h"
@@ -275,6 +277,78 @@ TEST_F(DutyEnvelope, MonteCarloSamplesFollowFromTheSeed) {
                                     "monte_carlo = 3\nseed = 43\n"));
   runDuty({"plant13.dat", "env.toml", "-o", "c.duty.csv"});
   EXPECT_NE(csvRows(readFile("c.cases.csv"))[6], rows[6]);
+}
+
+// The worst check of the envelope by utilisation, and the cases over in each
+// group, worked out from the rows of the duty and cases tables.
+TEST_F(DutyEnvelope, TheVerdictNamesTheCheckNearestItsLimitAndCountsTheBus) {
+  writeFile("env.toml", ratingsWith(kEnvelope));
+  const DutyRun run = runDuty({"plant13.dat", "env.toml", "-j", "2"});
+  struct Worst {
+    double utilisation = -1;
+    std::string caseNumber, what, percent, limit;
+    void add(double u, const std::string& n, const std::string& w, const std::string& p,
+             const std::string& l) {
+      if (u > utilisation || (u == utilisation && std::stoll(n) < std::stoll(caseNumber))) {
+        *this = {u, n, w, p, l};
+      }
+    }
+  } worst;
+  std::set<std::string> equipment, bus, all;
+  const auto duty = csvRows(readFile("plant13.duty.csv"));
+  for (std::size_t i = 1; i < duty.size(); ++i) {
+    const auto& r = duty[i];
+    if (r[6].empty()) continue;
+    std::string check = r[2];
+    std::replace(check.begin(), check.end(), '_', ' ');
+    worst.add(std::stod(r[6]) / std::stod(r[7]), r[0], "branch " + r[1] + " " + check, r[6], r[7]);
+    if (r[8] == "OVER") equipment.insert(r[0]), all.insert(r[0]);
+  }
+  const auto cases = csvRows(readFile("plant13.cases.csv"));
+  const auto column = [&](const std::string& name) {
+    return std::find(cases[0].begin(), cases[0].end(), name) - cases[0].begin();
+  };
+  const std::pair<const char*, const char*> figures[] = {
+      {"thdv_percent", "thdv_limit_percent"}, {"largest_du_percent", "du_limit_percent"}};
+  const char* titles[] = {"bus voltage distortion THDv", "bus largest harmonic DU/UF"};
+  for (std::size_t i = 1; i < cases.size(); ++i) {
+    const auto& r = cases[i];
+    for (int k = 0; k < 2; ++k) {
+      const double value = std::stod(r[column(figures[k].first)]);
+      const double limit = std::stod(r[column(figures[k].second)]);
+      worst.add(value / limit, r[0], titles[k], r[column(figures[k].first)],
+                r[column(figures[k].second)]);
+      if (value > limit) bus.insert(r[0]), all.insert(r[0]);
+    }
+    EXPECT_EQ(r.back(), all.count(r[0]) ? "OVER" : "OK") << "case " << r[0];
+  }
+  ASSERT_FALSE(bus.empty()) << "the example has cases over the bus's limits";
+  char percent[32];
+  std::snprintf(percent, sizeof percent, "%.2f", std::stod(worst.percent));
+  const std::string n = std::to_string(cases.size() - 1);
+  const std::string expected =
+      "Verdict: OVER in " + std::to_string(all.size()) + " of " + n + " cases; the worst, " +
+      worst.what + " at " + percent + " % of its " + worst.limit + " % limit, in case " +
+      worst.caseNumber + "\n         equipment OVER in " + std::to_string(equipment.size()) +
+      " of " + n + " cases; bus voltage distortion OVER in " + std::to_string(bus.size()) + " of " +
+      n + " cases\n";
+  EXPECT_NE(run.console.find(expected), std::string::npos) << expected << run.console;
+  EXPECT_EQ(run.status, kOverLimit);
+}
+
+// Only the bus over: the exit status says so all the same.
+TEST_F(DutyEnvelope, ABusOverItsLimitAloneEndsWithStatus3) {
+  std::string ratings = ratingsWith("branch_out = true\n");
+  for (const char* key : {"reactor_rated_a = 150\n", "reactor_rated_a = 100\n",
+                          "reactor_rated_a = 75\n", "reactor_rated_a = 50\n"}) {
+    ratings.erase(ratings.find(key), std::string(key).size());
+  }
+  writeFile("env.toml", ratings);
+  const DutyRun run = runDuty({"plant13.dat", "env.toml", "-j", "1"});
+  EXPECT_EQ(run.status, kOverLimit);
+  EXPECT_NE(run.console.find("         equipment OK; bus voltage distortion OVER in "),
+            std::string::npos)
+      << run.console;
 }
 
 TEST_F(DutyEnvelope, EnvelopeTableAndConsole) {
