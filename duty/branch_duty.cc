@@ -4,6 +4,7 @@
 
 #include "analysis/bank/damped_branch.h"
 #include "analysis/harmonics/totals.h"
+#include "duty/unit_out_factor.h"
 
 namespace duty {
 namespace {
@@ -133,9 +134,19 @@ BankRatings bankRatings(const BranchRatings& r, bool unitOut) {
   return b;
 }
 
-BranchDuty branchDuty(const BranchStress& s, const BranchRatings& ratings, const Limits& limits,
-                      int branch, bool unitOut) {
+BranchDuty branchDuty(const BranchStress& stress, const BranchRatings& ratings,
+                      const Limits& limits, int branch, bool unitOut) {
   const BankRatings bank = bankRatings(ratings, unitOut);
+  // The case's flows are those of a grounded wye; in an ungrounded one the
+  // neutral shift puts more on the group that lost the unit.
+  BranchStress s = stress;
+  if (unitOut) {
+    const double f = neutralShiftFactor(ratings);
+    s.rmsVoltage *= f;
+    s.peakVoltage *= f;
+    s.rmsCurrent *= f;
+    s.reactivePower *= f * f;
+  }
   BranchDuty duty;
   duty.branch = branch;
   auto rated = [&](Check check, double value, double rating, double limit) {

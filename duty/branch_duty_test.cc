@@ -9,6 +9,8 @@
 #include <cmath>
 #include <complex>
 
+#include "duty/unit_out_factor.h"
+
 namespace duty {
 namespace {
 
@@ -175,6 +177,71 @@ TEST(BankRatings, AUnitOutRatesTheBankByItsMostStressedGroup) {
   EXPECT_DOUBLE_EQ(single.Ur, 5000);
   EXPECT_DOUBLE_EQ(single.Ir, 80);
   EXPECT_DOUBLE_EQ(single.Qr, 1.2);
+}
+
+// The factors of IEEE C37.99 worked out by hand, S groups of P units:
+// f_g = SP/(S(P-1)+1), f_u = 3SP/(3S(P-1)+2). The grounded bank's rating
+// with a unit out gives f_g: its group takes k of the phase voltage, a unit
+// 1/S of it with every unit in place.
+TEST(UnitOutFactor, GroundedAndUngroundedWye) {
+  struct Row {
+    int S, P;
+    double grounded, ungrounded;
+  };
+  const Row rows[] = {
+      {1, 2, 1.0, 6.0 / 5},   {2, 3, 6.0 / 5, 18.0 / 14},
+      {1, 6, 1.0, 18.0 / 17}, {4, 10, 40.0 / 37, 120.0 / 110},
+      {3, 1, 3.0, 9.0 / 2},
+  };
+  for (const Row& row : rows) {
+    EXPECT_DOUBLE_EQ(groundedWyeFactor(row.S, row.P), row.grounded) << row.S << "x" << row.P;
+    EXPECT_DOUBLE_EQ(ungroundedWyeFactor(row.S, row.P), row.ungrounded) << row.S << "x" << row.P;
+    if (row.P < 2) continue;
+    BranchRatings r;
+    r.unitsInSeries = row.S;
+    r.unitsInParallel = row.P;
+    r.unitKv = 7.2;
+    r.unitKvar = 400;
+    const double k = r.unitKv * 1000 / bankRatings(r, true).Ur;
+    EXPECT_NEAR(k * row.S, row.grounded, 1e-12) << row.S << "x" << row.P;
+    EXPECT_DOUBLE_EQ(neutralShiftFactor(r), row.ungrounded / row.grounded);
+    r.connection = Connection::GroundedWye;
+    EXPECT_EQ(neutralShiftFactor(r), 1.0);
+  }
+}
+
+// An ungrounded wye's unit-out rows: voltages and currents times f_u/f_g,
+// the reactive power times its square; the reactor and losses as they are.
+TEST(BranchDuty, AUnitOutOfAnUngroundedWye) {
+  BranchStress s;
+  s.rmsVoltage = 9000;
+  s.peakVoltage = 9500;
+  s.rmsCurrent = 60;
+  s.reactivePower = 1.5;
+  s.reactorCurrent = 58;
+  s.lossReactor = 2;
+  s.lossCapacitor = 0.15;
+  BranchRatings r;
+  r.unitsInSeries = 2;
+  r.unitsInParallel = 3;
+  r.unitKv = 5;
+  r.unitKvar = 200;
+  r.reactorRatedA = 100;
+  const BranchDuty ungrounded = branchDuty(s, r, Limits{}, 1, true);
+  r.connection = Connection::GroundedWye;
+  const BranchDuty grounded = branchDuty(s, r, Limits{}, 1, true);
+  const BranchDuty inPlace = branchDuty(s, r, Limits{}, 1, false);
+  const double f = (18.0 / 14) / (6.0 / 5);
+  const double factor[] = {f, f, f, f * f, 1, 1, 1, 1, 1};
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_NEAR(ungrounded.rows[i].value, grounded.rows[i].value * factor[i], 1e-9) << i;
+    EXPECT_NEAR(ungrounded.rows[i].percent, grounded.rows[i].percent * factor[i], 1e-9) << i;
+    EXPECT_EQ(ungrounded.rows[i].rating, grounded.rows[i].rating) << i;
+  }
+  EXPECT_EQ(grounded.rows[0].value, 9000);
+  r.connection = Connection::UngroundedWye;
+  EXPECT_EQ(branchDuty(s, r, Limits{}, 1, false).rows[0].value, inPlace.rows[0].value)
+      << "every unit in place: no shift";
 }
 
 }  // namespace

@@ -9,12 +9,14 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <random>
 #include <set>
 
 #include "tests/support/duty_run.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/wye_solve.h"
 
 namespace duty {
 namespace {
@@ -175,6 +177,70 @@ TEST_F(DutyEnvelope, ACornerRerunByKorvantGivesItsDutyRows) {
       EXPECT_NEAR(duty.at(b + check), value, 1e-4 * value) << b << check;
     }
   }
+}
+
+// One unit out of branch 4 of plant13 (s = 1, p = 2) at nominal conditions,
+// case 5: the capacitor of that phase against a three-phase nodal solve of
+// the branch's wye, fed by the bus voltages of korvant's HFS table of the
+// case, with the neutral grounded and floating.
+TEST_F(DutyEnvelope, AUnitOutOfAnUngroundedWyeShiftsItsNeutral) {
+  const std::string ungrounded = ratingsWith("unit_out = true\n");
+  std::string grounded = ungrounded;
+  for (std::size_t at = 0; (at = grounded.find("[[branch]]", at)) != std::string::npos; at += 10) {
+    grounded.insert(grounded.find('\n', at) + 1, "connection = \"grounded-wye\"\n");
+  }
+  writeFile("ungrounded.toml", ungrounded);
+  writeFile("grounded.toml", grounded);
+  ASSERT_EQ(
+      runDuty({"plant13.dat", "ungrounded.toml", "-o", "u.duty.csv", "--cases", "cases"}).status,
+      kOverLimit);
+  ASSERT_EQ(runDuty({"plant13.dat", "grounded.toml", "-o", "g.duty.csv"}).errors, "");
+  const auto u = dutyValues(readFile("u.duty.csv")), g = dutyValues(readFile("g.duty.csv"));
+  auto branch4 = [](const std::string& file) {
+    const auto f = splitFields(lines(readFile(file))[11], ' ');
+    return PhaseBranch{std::stod(f[0]), std::stod(f[1]), std::stod(f[3]), std::stod(f[4])};
+  };
+  const PhaseBranch out = branch4("cases/case-00005.dat"), whole = branch4("cases/case-00000.dat");
+  ASSERT_NEAR(out.C, whole.C / 2, 1e-5) << "a unit out of two in parallel";
+  const std::string results = korvantResults("cases/case-00005.dat");
+  double V2[2] = {}, Q[2] = {};  // grounded, floating
+  int orders = 0;
+  for (const std::string& line : lines(results)) {
+    if (line.rfind(" HFS2;", 0) != 0) continue;
+    const auto f = splitFields(line, ';');
+    if (std::stoi(f[1]) != 4 || f[2] == "97" || f[2] == "98") continue;
+    const double omega = 2 * std::acos(-1.0) * 60 * std::stod(f[2]);
+    for (int floating = 0; floating < 2; ++floating) {
+      const WyeSolution s = solveWye({out, whole, whole}, omega, std::stod(f[6]), floating == 0);
+      const double Vc = std::abs(s.current[0] * out.capacitorImpedance(omega));
+      V2[floating] += Vc * Vc;
+      Q[floating] += 3 * Vc * std::abs(s.current[0]) / 1e6;
+    }
+    ++orders;
+  }
+  ASSERT_EQ(orders, 7);
+  // The one group of one unit: Ur = 8320 V, Qr = 3 · 200 kvar.
+  const double Ur = 8320, Qr = 0.6;
+  const double grounded4 = 100 * g.at("5/4/capacitor_rms_voltage") / Ur;
+  EXPECT_NEAR(grounded4, 100 * std::sqrt(V2[0]) / Ur, 0.01);
+  EXPECT_NEAR(100 * g.at("5/4/capacitor_reactive_power") / Qr, 100 * Q[0] / Qr, 0.01);
+  EXPECT_NEAR(grounded4, 96.16, 0.01);
+  // f_u / f_g = (6/5) / 1: the standard's factor, within a few tenths of the
+  // circuit's own shift.
+  const double ungrounded4 = 100 * u.at("5/4/capacitor_rms_voltage") / Ur;
+  const double kvar4 = 100 * u.at("5/4/capacitor_reactive_power") / Qr;
+  EXPECT_NEAR(ungrounded4, grounded4 * 1.2, 1e-4);
+  EXPECT_NEAR(kvar4, 100 * g.at("5/4/capacitor_reactive_power") / Qr * 1.44, 1e-4);
+  EXPECT_NEAR(ungrounded4, 100 * std::sqrt(V2[1]) / Ur, 0.3);
+  EXPECT_NEAR(kvar4, 100 * Q[1] / Qr, 0.5);
+  std::cout << "unit out of branch 4, rms voltage: grounded " << grounded4 << " %, ungrounded "
+            << ungrounded4 << " % (nodal solve " << 100 * std::sqrt(V2[1]) / Ur
+            << " %); reactive power " << kvar4 << " % (nodal solve " << 100 * Q[1] / Qr << " %)\n";
+  // The flows, the reactor and the losses are those of the case in both.
+  for (const char* check : {"reactor_rms_current", "losses_total", "losses_capacitor"}) {
+    EXPECT_EQ(u.at(std::string("5/4/") + check), g.at(std::string("5/4/") + check)) << check;
+  }
+  EXPECT_EQ(u.at("0/4/capacitor_rms_voltage"), g.at("0/4/capacitor_rms_voltage"));
 }
 
 const char kEnvelope[] =

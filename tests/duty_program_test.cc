@@ -120,6 +120,10 @@ const BadInput kBadInputs[] = {
      kBadInput,
      "korvant-duty: plant13.toml:19: branch[1].resistance_law: is \"square\"; it must be "
      "\"constant\", \"sqrt\" or \"linear\"\n"},
+    {"unknown connection", "resistance_law = \"sqrt\"",
+     "resistance_law = \"sqrt\"\nconnection = \"delta\"", "", "", kBadInput,
+     "korvant-duty: plant13.toml:20: branch[1].connection: is \"delta\"; it must be "
+     "\"ungrounded-wye\" or \"grounded-wye\"\n"},
     {"other standard", "standard = \"IEEE 18-2012\"", "standard = \"IEEE 18-2002\"", "", "",
      kBadInput,
      "korvant-duty: plant13.toml:4: standard: is \"IEEE 18-2002\"; the checks follow \"IEEE "
