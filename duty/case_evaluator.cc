@@ -92,7 +92,7 @@ void CaseEvaluator::evaluate(const CaseConditions& conditions, CaseOutcome& out)
   } else {
     row += ",,";
   }
-  const Distortion d = busDistortion(study, buses);
+  const Distortion d = busDistortion(study, buses, nominal_.network.UKV);
   f.thdv = field(d.thdv);
   f.thdvLimit = field(d.thdvLimit);
   f.largestDu = field(d.largestDu);

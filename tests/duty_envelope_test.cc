@@ -243,6 +243,32 @@ TEST_F(DutyEnvelope, AUnitOutOfAnUngroundedWyeShiftsItsNeutral) {
   EXPECT_EQ(u.at("0/4/capacitor_rms_voltage"), g.at("0/4/capacitor_rms_voltage"));
 }
 
+// The IEEE 519 class of the system's nominal voltage, whatever the bus
+// voltage of the case: 66 kV at 1.05 pu (69.3 kV) is held to 5 % and 3 %.
+TEST_F(DutyEnvelope, TheDistortionLimitsAreThoseOfTheNominalVoltage) {
+  struct Row {
+    const char* kV;
+    double thdv, du;
+  };
+  const Row rows[] = {{"66", 5, 3},      {"69", 5, 3},   {"0.98", 8, 5},
+                      {"160", 2.5, 1.5}, {"13.8", 5, 3}, {"230", 1.5, 1}};
+  writeFile("env.toml", ratingsWith("bus_voltage_pu = [1.0, 1.05, 0.9]\n"));
+  for (const Row& row : rows) {
+    std::string data = example("plant13.dat");
+    data.replace(data.find("250  12   13.8  60"), 18, std::string("250  12   ") + row.kV + "  60");
+    writeFile("plant13.dat", data);
+    runDuty({"plant13.dat", "env.toml"});
+    const auto cases = csvRows(readFile("plant13.cases.csv"));
+    ASSERT_EQ(cases.size(), 5u);
+    ASSERT_EQ(cases[0][22], "thdv_limit_percent");
+    ASSERT_EQ(cases[0][24], "du_limit_percent");
+    for (std::size_t i = 1; i < cases.size(); ++i) {
+      EXPECT_EQ(std::stod(cases[i][22]), row.thdv) << row.kV << " kV, case " << i - 1;
+      EXPECT_EQ(std::stod(cases[i][24]), row.du) << row.kV << " kV, case " << i - 1;
+    }
+  }
+}
+
 const char kEnvelope[] =
     "capacitance_percent = [0, 10]\ninductance_percent = [-3, 3]\nfrequency_hz = [-0.5, 0.5]\n"
     "bus_voltage_pu = [1.0, 1.05]\nunit_out = true\nbranch_out = true\nmonte_carlo = 40\n"
