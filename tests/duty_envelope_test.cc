@@ -269,6 +269,35 @@ TEST_F(DutyEnvelope, TheDistortionLimitsAreThoseOfTheNominalVoltage) {
   }
 }
 
+// At FHZ ± d the supply and the load keep their inductance and resistance:
+// the case files' SCC, X/R and QLOAD give them again.
+TEST_F(DutyEnvelope, AFrequencyDeviationKeepsTheInductancesOfSupplyAndLoad) {
+  writeFile("env.toml", ratingsWith("frequency_hz = [-0.5, 0.5]\n"));
+  ASSERT_EQ(runDuty({"plant13.dat", "env.toml", "--cases", "cases"}).errors, "");
+  struct Elements {
+    double F, networkL, networkR, loadL, loadR;
+  };
+  auto elements = [](const std::string& file) {
+    const auto all = lines(readFile(file));
+    const auto load = splitFields(all[14], ' '), net = splitFields(all[16], ' ');
+    const double PLOAD = std::stod(load[0]), QLOAD = std::stod(load[1]);
+    const double SCC = std::stod(net[0]), XR = std::stod(net[1]), UKV = std::stod(net[2]);
+    const double F = std::stod(net[3]), omega = 2 * std::acos(-1.0) * F;
+    const double X = UKV * UKV / SCC / std::sqrt(1 + 1 / (XR * XR));
+    return Elements{F, X / omega, X / XR, UKV * UKV / QLOAD / omega, UKV * UKV / PLOAD};
+  };
+  const Elements nominal = elements("cases/case-00000.dat");
+  EXPECT_EQ(nominal.F, 60);
+  for (const char* file : {"cases/case-00001.dat", "cases/case-00002.dat"}) {
+    const Elements e = elements(file);
+    EXPECT_NE(e.F, 60) << file;
+    EXPECT_NEAR(e.networkL, nominal.networkL, 2e-7 * nominal.networkL) << file;
+    EXPECT_NEAR(e.networkR, nominal.networkR, 2e-7 * nominal.networkR) << file;
+    EXPECT_NEAR(e.loadL, nominal.loadL, 2e-7 * nominal.loadL) << file;
+    EXPECT_EQ(e.loadR, nominal.loadR) << file;
+  }
+}
+
 const char kEnvelope[] =
     "capacitance_percent = [0, 10]\ninductance_percent = [-3, 3]\nfrequency_hz = [-0.5, 0.5]\n"
     "bus_voltage_pu = [1.0, 1.05]\nunit_out = true\nbranch_out = true\nmonte_carlo = 40\n"
