@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "analysis/bank/damped_branch.h"
+#include "analysis/bank/single_precision.h"
 #include "analysis/harmonics/totals.h"
+#include "duty/resistance_law.h"
 #include "duty/unit_out_factor.h"
 
 namespace duty {
@@ -29,18 +31,6 @@ constexpr std::array<CheckText, kChecks> kTexts{{
     {"losses_capacitor", "losses capacitor", "kW"},
     {"losses_total", "losses total", "kW"},
 }};
-
-double resistanceFactor(ResistanceLaw law, double h) {
-  switch (law) {
-    case ResistanceLaw::Sqrt:
-      return std::sqrt(h);
-    case ResistanceLaw::Linear:
-      return h;
-    case ResistanceLaw::Constant:
-      break;
-  }
-  return 1;
-}
 
 // The shares of reactor and damping resistor in a damped branch's current
 // I: I·|Z2/ZL| and I·|Z2/RP|.
@@ -71,8 +61,10 @@ BranchFundamental branchFundamental(const Study& study, int J) {
   return f;
 }
 
-BranchHarmonic branchHarmonic(const Study& study, const korvant::HarmonicBus& bus, int J) {
-  const korvant::Branch& branch = study.table[J];
+BranchHarmonic branchHarmonic(const Study& study, const korvant::HarmonicBus& bus, int J,
+                              ResistanceLaw law) {
+  korvant::Branch branch = study.table[J];
+  branch.RS = korvant::f32(double(branch.RS) * resistanceFactor(law, bus.h));
   const korvant::RowQuantities q = korvant::harmonicRow(study.table, bus, J);
   BranchHarmonic h;
   h.h = bus.h;
@@ -82,6 +74,17 @@ BranchHarmonic branchHarmonic(const Study& study, const korvant::HarmonicBus& bu
     dampedShares(korvant::dampedImpedance(branch, bus.W), branch.RP, h.CORR, h.IL, h.IRP);
   }
   return h;
+}
+
+std::vector<korvant::HarmonicBus> harmonicBuses(const Study& study, const Ratings& ratings) {
+  std::vector<korvant::HarmonicBus> buses;
+  buses.reserve(study.harmonics.NH);
+  for (int K = 1; K <= study.harmonics.NH; ++K) {
+    const float h = study.harmonics.order[K];
+    buses.push_back(korvant::harmonicBus(tableAtOrder(study, ratings, h), study.load, study.network,
+                                         study.W1, h, study.harmonics.current[K]));
+  }
+  return buses;
 }
 
 std::vector<korvant::HarmonicBus> harmonicBuses(const Study& study) {
@@ -101,7 +104,7 @@ BranchStress branchStress(const Study& study, const std::vector<korvant::Harmoni
   double V2 = f.V1 * f.V1, I2 = f.I1 * f.I1, peak = f.V1, VI = f.V1 * f.I1;
   double IL2 = f.IL * f.IL, reactorLoss = IL2, dampingLoss = f.IRP * f.IRP;
   for (const korvant::HarmonicBus& bus : buses) {
-    const BranchHarmonic h = branchHarmonic(study, bus, J);
+    const BranchHarmonic h = branchHarmonic(study, bus, J, ratings.resistanceLaw);
     V2 += h.DUC * h.DUC;
     I2 += h.CORR * h.CORR;
     peak += h.DUC;

@@ -69,42 +69,54 @@ TEST(DampedBranch, FundamentalIsFormedWithTheDampingResistance) {
   EXPECT_GT(std::fabs(f.I1 - undamped), 20e-6 * undamped);
 }
 
+// With each resistance law the reactor's RS at order h is RS·1, RS·√h or
+// RS·h in the bus's impedances and in the branch's shares alike.
 TEST(DampedBranch, HarmonicSharesOfReactorAndResistor) {
   const Study s = dampedStudy();
-  const korvant::Branch& b = s.table[1];
   const double W1 = 2 * 3.141592 * 60;
-  const auto buses = harmonicBuses(s);
-  ASSERT_EQ(buses.size(), 2u);
-  for (int K = 1; K <= 2; ++K) {
-    const double h = s.harmonics.order[K], W = h * W1;
-    // The bus: branch, load resistance, load reactance and network in
-    // parallel, fed by the harmonic current.
-    const double U2 = 13.8 * 13.8;
-    const double X = (U2 / 250) / std::sqrt(1 + 1 / 144.0);
-    const cplx Zb = branchImpedance(b, W);
-    const cplx Y =
-        1.0 / Zb + 1.0 / cplx(U2 / 12) + 1.0 / cplx(0, h * U2 / 6) + 1.0 / cplx(X / 12, h * X);
-    const double DU = s.harmonics.current[K] / std::abs(Y);
-    const Independent x = shares(b, W, DU / std::abs(Zb));
-    const BranchHarmonic got = branchHarmonic(s, buses[K - 1], 1);
-    EXPECT_NEAR(got.CORR, x.I, 1e-5 * x.I) << "h = " << h;
-    EXPECT_NEAR(got.IL, x.IL, 1e-5 * x.IL) << "h = " << h;
-    EXPECT_NEAR(got.IRP, x.IRP, 1e-5 * x.IRP) << "h = " << h;
-    EXPECT_NEAR(got.DUC, x.I * 1000000 / (W * b.C), 1e-5 * got.DUC) << "h = " << h;
+  const ResistanceLaw laws[] = {ResistanceLaw::Constant, ResistanceLaw::Sqrt,
+                                ResistanceLaw::Linear};
+  for (int l = 0; l < 3; ++l) {
+    Ratings ratings;
+    ratings.branches.resize(1);
+    ratings.branches[0].resistanceLaw = laws[l];
+    const auto buses = harmonicBuses(s, ratings);
+    ASSERT_EQ(buses.size(), 2u);
+    for (int K = 1; K <= 2; ++K) {
+      const double h = s.harmonics.order[K], W = h * W1;
+      korvant::Branch b = s.table[1];
+      b.RS = float(b.RS * (l == 0 ? 1 : l == 1 ? std::sqrt(h) : h));
+      // The bus: branch, load resistance, load reactance and network in
+      // parallel, fed by the harmonic current.
+      const double U2 = 13.8 * 13.8;
+      const double X = (U2 / 250) / std::sqrt(1 + 1 / 144.0);
+      const cplx Zb = branchImpedance(b, W);
+      const cplx Y =
+          1.0 / Zb + 1.0 / cplx(U2 / 12) + 1.0 / cplx(0, h * U2 / 6) + 1.0 / cplx(X / 12, h * X);
+      const double DU = s.harmonics.current[K] / std::abs(Y);
+      const Independent x = shares(b, W, DU / std::abs(Zb));
+      const BranchHarmonic got = branchHarmonic(s, buses[K - 1], 1, laws[l]);
+      EXPECT_NEAR(got.CORR, x.I, 1e-5 * x.I) << "h = " << h << ", law " << l;
+      EXPECT_NEAR(got.IL, x.IL, 1e-5 * x.IL) << "h = " << h << ", law " << l;
+      EXPECT_NEAR(got.IRP, x.IRP, 1e-5 * x.IRP) << "h = " << h << ", law " << l;
+      EXPECT_NEAR(got.DUC, x.I * 1000000 / (W * b.C), 1e-5 * got.DUC) << "h = " << h;
+    }
   }
 }
 
 TEST(DampedBranch, StressesAddTheFundamentalAndEveryHarmonic) {
   const Study s = dampedStudy();
-  const auto buses = harmonicBuses(s);
   BranchRatings r;
   r.resistanceLaw = ResistanceLaw::Linear;
   r.capacitorLossWPerKvar = 0.2;
+  Ratings ratings;
+  ratings.branches = {r};
+  const auto buses = harmonicBuses(s, ratings);
   const BranchStress st = branchStress(s, buses, 1, r);
   const BranchFundamental f = branchFundamental(s, 1);
   double IL2 = f.IL * f.IL, loss = f.IL * f.IL, RP2 = f.IRP * f.IRP;
   for (const auto& bus : buses) {
-    const BranchHarmonic h = branchHarmonic(s, bus, 1);
+    const BranchHarmonic h = branchHarmonic(s, bus, 1, ResistanceLaw::Linear);
     IL2 += h.IL * h.IL;
     loss += h.IL * h.IL * h.h;
     RP2 += h.IRP * h.IRP;

@@ -6,6 +6,7 @@
 #include "duty/case_verdict.h"
 #include "duty/duty_csv.h"
 #include "duty/filter_duty.h"
+#include "duty/resistance_law.h"
 
 namespace duty {
 
@@ -49,7 +50,7 @@ void CaseEvaluator::evaluate(const CaseConditions& conditions, CaseOutcome& out)
   const StudyRecords r = caseRecords(nominal_, records_, ratings_, conditions);
   const Study study =
       completeStudy(r, caseFileName(conditions.number), caseBranchNumbers(nominal_, conditions));
-  const auto buses = harmonicBuses(study);
+  const auto buses = harmonicBuses(study, ratings_);
   const FilterDuty duty = filterDuty(study, ratings_, buses, conditions.unitOut);
   out.number = conditions.number;
   out.dutyRows.clear();
@@ -83,7 +84,7 @@ void CaseEvaluator::evaluate(const CaseConditions& conditions, CaseOutcome& out)
     }
     f.tuning.emplace_back(b, field(study.table[J++].N));
   }
-  scanImpedances(study, out.scanZ);
+  scanImpedances(study, ratings_, out.scanZ);
   const Resonance res = parallelResonance(study.scan, out.scanZ);
   f.hasResonance = res.found;
   if (res.found) {

@@ -165,7 +165,7 @@ class DutyRun {
   }
 
   int nominal(const Study& study, const Ratings& ratings) {
-    const auto buses = harmonicBuses(study);
+    const auto buses = harmonicBuses(study, ratings);
     const FilterDuty duty = filterDuty(study, ratings, buses);
     const Distortion distortion = busDistortion(study, buses);
     const CaseVerdict verdict = caseVerdict(duty, distortion);

@@ -145,9 +145,10 @@ TEST_F(DutyEnvelope, CaseFilesInTheirOrderWithTheirValues) {
 // korvant from its case file: the duty rows of its undamped branches follow
 // from korvant's HFS rows.
 TEST_F(DutyEnvelope, ACornerRerunByKorvantGivesItsDutyRows) {
-  writeFile("env.toml", ratingsWith("capacitance_percent = [0, 10]\ninductance_percent = [-3, 3]\n"
-                                    "frequency_hz = [-0.5, 0.5]\nshort_circuit_mva = [150, 400]\n"
-                                    "bus_voltage_pu = [1.0, 1.05]\n"));
+  writeFile("env.toml", withConstantResistance(ratingsWith(
+                            "capacitance_percent = [0, 10]\ninductance_percent = [-3, 3]\n"
+                            "frequency_hz = [-0.5, 0.5]\nshort_circuit_mva = [150, 400]\n"
+                            "bus_voltage_pu = [1.0, 1.05]\n")));
   ASSERT_EQ(runDuty({"plant13.dat", "env.toml", "--cases", "cases"}).errors, "");
   // Keys C, L, f, SCC, v with the last fastest: C high, L high, f low, SCC
   // low, v high is corner 1·16 + 1·8 + 0 + 0 + 1 = 25, case 26.
@@ -298,6 +299,76 @@ TEST_F(DutyEnvelope, AFrequencyDeviationKeepsTheInductancesOfSupplyAndLoad) {
   }
 }
 
+// plant13's reactors with RS·√h: the flows at each order are those korvant
+// computes for a data file whose RS is RS·√h with that order alone
+// injected, and the scan's |Z| at an order that of a one-point scan there.
+TEST_F(DutyEnvelope, TheResistanceLawHoldsInTheFlowsAndTheScan) {
+  writeFile("env.toml", ratingsWith("seed = 1\n"));
+  ASSERT_EQ(runDuty({"plant13.dat", "env.toml", "--cases", "cases"}).errors, "");
+  const auto duty = dutyValues(readFile("plant13.duty.csv"));
+  const std::vector<std::string> nominal = lines(readFile("cases/case-00000.dat"));
+  ASSERT_EQ(nominal[19], "* Harmonic currents: order, A");
+  // The case file with each branch's RS times k, and the scan and harmonics given.
+  auto withLaw = [&](double k, const std::string& scan, const std::string& harmonics) {
+    std::string text;
+    for (std::size_t i = 0; i < 18; ++i) {
+      if (i >= 8 && i <= 11) {
+        auto f = splitFields(nominal[i], ' ');
+        f[3] = shortest(float(std::stod(f[3]) * k));
+        text += f[0] + " " + f[1] + " " + f[2] + " " + f[3] + " " + f[4] + "\n";
+      } else {
+        text += nominal[i] + "\n";
+      }
+    }
+    return text + scan + "\n" + nominal[19] + "\n" + harmonics + "\n0 0\n";
+  };
+  struct Sums {
+    double I2 = 0, V2 = 0, loss = 0;
+  } sums[4];
+  const std::string fundamental = korvantResults("cases/case-00000.dat");
+  for (int J = 1; J <= 3; ++J) {
+    const HfsRow f = hfsRows(fundamental, J).back();  // the fundamental row
+    sums[J].I2 = f.CORR * f.CORR;
+    sums[J].V2 = f.DUC * f.DUC;
+    sums[J].loss = f.CORR * f.CORR;
+  }
+  for (std::size_t i = 20; i < nominal.size() && nominal[i] != "0 0"; ++i) {
+    const double h = std::stod(nominal[i]);
+    writeFile("order.dat", withLaw(std::sqrt(h), nominal[18], nominal[i]));
+    const std::string results = korvantResults("order.dat");
+    for (int J = 1; J <= 3; ++J) {
+      const auto rows = hfsRows(results, J);
+      ASSERT_EQ(rows.size(), 2u) << "the order and the fundamental";
+      sums[J].I2 += rows[0].CORR * rows[0].CORR;
+      sums[J].V2 += rows[0].DUC * rows[0].DUC;
+      sums[J].loss += rows[0].CORR * rows[0].CORR * std::sqrt(h);
+    }
+  }
+  for (int J = 1; J <= 3; ++J) {
+    const std::string b = "0/" + std::to_string(J) + "/";
+    const double RS = std::stod(splitFields(nominal[7 + J], ' ')[3]);
+    EXPECT_NEAR(duty.at(b + "capacitor_rms_current"), std::sqrt(sums[J].I2),
+                1e-4 * std::sqrt(sums[J].I2));
+    EXPECT_NEAR(duty.at(b + "capacitor_rms_voltage"), std::sqrt(sums[J].V2),
+                1e-4 * std::sqrt(sums[J].V2));
+    EXPECT_NEAR(duty.at(b + "losses_reactor"), 3 * sums[J].loss * RS / 1000,
+                2e-4 * sums[J].loss * RS / 1000);
+  }
+  // Scan points near the resonances and far from them.
+  const auto band = csvRows(readFile("plant13.band.csv"));
+  for (int point : {29, 30, 57, 96, 121, 250}) {
+    const double h = std::stod(band[point][1]);
+    writeFile("point.dat", withLaw(std::sqrt(h), band[point][1] + " 0.1 1", nominal[20]));
+    const std::string results = korvantResults("point.dat");
+    double Z = 0;
+    for (const std::string& line : lines(results)) {
+      if (line.rfind(" FS-2;", 0) == 0) Z = std::stod(splitFields(line, ';')[4]);
+    }
+    EXPECT_NEAR(std::stod(band[point][2]), Z, 1e-6 * Z + 1.5e-6) << "order " << h;
+    EXPECT_EQ(band[point][2], band[point][4]) << "one case";
+  }
+}
+
 const char kEnvelope[] =
     "capacitance_percent = [0, 10]\ninductance_percent = [-3, 3]\nfrequency_hz = [-0.5, 0.5]\n"
     "bus_voltage_pu = [1.0, 1.05]\nunit_out = true\nbranch_out = true\nmonte_carlo = 40\n"
@@ -312,7 +383,8 @@ Tables tables(const std::string& base) {
 }
 
 TEST_F(DutyEnvelope, ThreeShardsMergedEqualOneRun) {
-  writeFile("env.toml", ratingsWith(kEnvelope));
+  // Constant resistances: the band holds korvant's own FS rows.
+  writeFile("env.toml", withConstantResistance(ratingsWith(kEnvelope)));
   const DutyRun one = runDuty({"plant13.dat", "env.toml", "-o", "one.duty.csv", "-j", "1"});
   for (const char* shard : {"0/3", "1/3", "2/3"}) {
     EXPECT_EQ(runDuty({"plant13.dat", "env.toml", "--shard", shard}).status, one.status);

@@ -30,6 +30,7 @@ class DutyProgram : public ::testing::Test {
 TEST_F(DutyProgram, UndampedBranchesAgreeWithTheHfsRowsOfKorvant) {
   const std::string results = korvantResults("plant13.dat");
   ASSERT_FALSE(results.empty());
+  writeFile("plant13.toml", withConstantResistance(example("plant13.toml")));
   ASSERT_EQ(runDuty({"plant13.dat", "plant13.toml"}).status, kAllWithinLimits);
   const auto duty = dutyValues(readFile("plant13.duty.csv"));
   double worst = 0;
@@ -68,7 +69,7 @@ TEST_F(DutyProgram, Plant13ConsoleAndCsv) {
 }
 
 TEST_F(DutyProgram, ACheckOverItsLimitEndsWithStatus3AndStillWritesTheTable) {
-  std::string ratings = example("plant13.toml");
+  std::string ratings = withConstantResistance(example("plant13.toml"));
   const std::size_t first = ratings.find("unit_kv = 8.32");
   ratings.replace(first, 14, "unit_kv = 7.2");
   writeFile("tight.toml", ratings);

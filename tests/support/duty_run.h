@@ -58,6 +58,16 @@ inline std::string example(const std::string& name) {
   return readFile(std::string(KORVANT_EXAMPLES) + "/" + name);
 }
 
+// Ratings whose reactors keep their RS at every order, as korvant's tables
+// do: the duty figures are then korvant's own.
+inline std::string withConstantResistance(std::string ratings) {
+  const std::string law = "resistance_law = \"sqrt\"";
+  for (std::size_t at = 0; (at = ratings.find(law, at)) != std::string::npos;) {
+    ratings.replace(at, law.size(), "resistance_law = \"constant\"");
+  }
+  return ratings;
+}
+
 // An element's rows of korvant's HFS table with an order (harmonics and
 // fundamental): CORR and DUC.
 struct HfsRow {
