@@ -152,12 +152,14 @@ BranchDuty branchDuty(const BranchStress& stress, const BranchRatings& ratings,
   }
   BranchDuty duty;
   duty.branch = branch;
-  auto rated = [&](Check check, double value, double rating, double limit) {
+  // `shown` scales value and rating alike as the table shows them; the
+  // percent is that of the values as they are.
+  auto rated = [&](Check check, double value, double rating, double limit, double shown = 1) {
     CheckRow& row = duty.rows[duty.count];
     row.check = check;
-    row.value = value;
+    row.value = value * shown;
     row.rated = true;
-    row.rating = rating;
+    row.rating = rating * shown;
     row.percent = 100 * value / rating;
     row.limit = limit;
     row.over = !(row.percent <= limit);
@@ -176,7 +178,10 @@ BranchDuty branchDuty(const BranchStress& stress, const BranchRatings& ratings,
     row.value = value;
   };
   rated(Check::CapacitorRmsVoltage, s.rmsVoltage, bank.Ur, limits.capacitorRmsVoltage);
-  rated(Check::CapacitorPeakVoltage, s.peakVoltage, bank.Ur, limits.capacitorPeakVoltage);
+  // The crest: √2 times the sum of the rms values taken in phase, against
+  // the crest of the rated voltage, √2·Ur.
+  rated(Check::CapacitorPeakVoltage, s.peakVoltage, bank.Ur, limits.capacitorPeakVoltage,
+        std::sqrt(2.0));
   rated(Check::CapacitorRmsCurrent, s.rmsCurrent, bank.Ir, limits.capacitorRmsCurrent);
   rated(Check::CapacitorReactivePower, s.reactivePower, bank.Qr, limits.capacitorReactivePower);
   if (ratings.reactorRatedA > 0) {

@@ -60,7 +60,7 @@ std::vector<korvant::HarmonicBus> harmonicBuses(const Study& study, const Rating
 
 struct BranchStress {
   double rmsVoltage = 0;      // V
-  double peakVoltage = 0;     // V, crests taken in phase
+  double peakVoltage = 0;     // V, the rms values summed in phase: the crest / √2
   double rmsCurrent = 0;      // A
   double reactivePower = 0;   // Mvar, three phases
   double reactorCurrent = 0;  // A

@@ -149,10 +149,13 @@ TEST(BranchDutyRows, RatingsPercentsVerdictsAndTheWorstRow) {
   ASSERT_EQ(d.count, 9);
   EXPECT_EQ(d.branch, 7);
   // Ur = 10 kV, Ir = 3·200/5 = 120 A, Qr = 3·2·3·200/1000 = 3.6 Mvar.
-  const double rating[] = {10000, 10000, 120, 3.6, 140};
+  // The peak voltage as a crest: √2·12000 V against √2·10 kV.
+  const double rating[] = {10000, 10000 * std::sqrt(2.0), 120, 3.6, 140};
+  const double value[] = {11000, 12000 * std::sqrt(2.0), 100, 3.0, 150};
   const double percent[] = {110, 120, 100 * 100 / 120.0, 100 * 3.0 / 3.6, 100 * 150 / 140.0};
   for (int i = 0; i < 5; ++i) {
     EXPECT_DOUBLE_EQ(d.rows[i].rating, rating[i]);
+    EXPECT_DOUBLE_EQ(d.rows[i].value, value[i]);
     EXPECT_NEAR(d.rows[i].percent, percent[i], 1e-12);
   }
   EXPECT_FALSE(d.rows[0].over) << "exactly at the limit is within it";

@@ -170,7 +170,7 @@ TEST_F(DutyEnvelope, ACornerRerunByKorvantGivesItsDutyRows) {
     const std::string b = "26/" + std::to_string(J) + "/";
     const std::pair<const char*, double> expected[] = {
         {"capacitor_rms_voltage", std::sqrt(V2)},
-        {"capacitor_peak_voltage", peak},
+        {"capacitor_peak_voltage", std::sqrt(2.0) * peak},
         {"capacitor_rms_current", std::sqrt(I2)},
         {"capacitor_reactive_power", 3 * VI / 1e6},
     };
