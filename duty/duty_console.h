@@ -25,6 +25,15 @@ void printCheckRow(std::ostream& out, const CheckRow& row, bool worst);
 // The column heads above printCheckRow's rows.
 void printCheckHeads(std::ostream& out);
 
+// A percent beside its limit: two decimals, or where those read as the
+// limit (and the percent is not the limit) as many significant digits as it
+// takes to differ from it, up to 9.
+std::string percentText(double percent, double limit);
+
+// `text` right-aligned in `width`, after at least one blank: a column that
+// never runs into the one before it.
+std::string column(const std::string& text, std::size_t width);
+
 // The value of a check with the decimals of its unit.
 std::string valueText(Check check, double value);
 

@@ -50,10 +50,6 @@ void appendExtreme(std::string& out, std::string_view item, std::string_view bra
   out += '\n';
 }
 
-std::string padLeft(const std::string& text, std::size_t width) {
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
 std::string padRight(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
@@ -61,12 +57,14 @@ std::string padRight(const std::string& text, std::size_t width) {
 void printExtreme(std::ostream& out, const std::string& title, const Extreme& e, int decimals) {
   if (!e.seen) return;
   const std::string unit = e.unit == "%" ? " %" : "";
-  out << "  " << padRight(title, 26) << padLeft(fixedText(e.highest, decimals) + unit, 11)
-      << padLeft(std::to_string(e.highestCase), 7)
-      << padLeft(fixedText(e.lowest, decimals) + unit, 11)
-      << padLeft(std::to_string(e.lowestCase), 7);
+  auto figure = [&](double value) {
+    return (e.hasLimit ? percentText(value, e.limit) : fixedText(value, decimals)) + unit;
+  };
+  out << "  " << padRight(title, 26) << column(figure(e.highest), 11)
+      << column(std::to_string(e.highestCase), 7) << column(figure(e.lowest), 11)
+      << column(std::to_string(e.lowestCase), 7);
   if (e.hasLimit) {
-    out << padLeft(shortestText(e.limit) + " %", 8) << "  " << (e.over ? "OVER" : "OK");
+    out << column(shortestText(e.limit) + " %", 8) << "  " << (e.over ? "OVER" : "OK");
   } else if (e.unit != "%" && !e.unit.empty()) {
     out << "  " << e.unit;
   }

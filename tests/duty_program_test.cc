@@ -82,6 +82,43 @@ TEST_F(DutyProgram, ACheckOverItsLimitEndsWithStatus3AndStillWritesTheTable) {
       << csv;
 }
 
+// The console's columns for limits and ratings of any size: a blank between
+// each two, the percent with the digits that tell it from its limit, the
+// limit as the ratings file gives it. Branch 1's rms voltage is 8364.479 V
+// of 8320 V, 100.5346 % (the duty table); with unit_kv = 0.001 it is
+// 836447.9 % of 1 V and the current's rating 1200000 A.
+TEST_F(DutyProgram, ConsoleColumnsKeepApartForAnyRating) {
+  struct Row {
+    const char* from;
+    const char* to;
+    const char* line;  // the console's line that starts with its first 24 characters
+  };
+  const Row rows[] = {
+      {"capacitor_rms_voltage = 110", "capacitor_rms_voltage = 100.53",
+       "  capacitor rms voltage        8364.5 V       8320.0  100.535 % 100.53 %  OVER *"},
+      {"capacitor_rms_voltage = 110", "capacitor_rms_voltage = 100.5346",
+       "  capacitor rms voltage        8364.5 V       8320.0   100.53 % 100.5346 %  OVER *"},
+      {"capacitor_rms_voltage = 110", "capacitor_rms_voltage = 90.8155",
+       "  capacitor rms voltage        8364.5 V       8320.0   100.53 % 90.8155 %  OVER *"},
+      {"capacitor_rms_voltage = 110", "capacitor_rms_voltage = 123456.78",
+       "  capacitor rms voltage        8364.5 V       8320.0   100.53 % 123456.78 %  OK"},
+      {"unit_kv = 8.32", "unit_kv = 0.001",
+       "  capacitor rms voltage        8364.5 V          1.0 836447.89 %   110 %  OVER *"},
+      {"unit_kv = 8.32", "unit_kv = 0.001",
+       "  capacitor rms current        135.35 A     1200000.00     0.01 %   135 %  OK"},
+  };
+  for (const Row& row : rows) {
+    std::string ratings = example("plant13.toml");
+    ratings.replace(ratings.find(row.from), std::string(row.from).size(), row.to);
+    writeFile("plant13.toml", ratings);
+    const std::string console = runDuty({"plant13.dat", "plant13.toml"}).console;
+    const std::string start = std::string(row.line).substr(0, 24);
+    const std::size_t at = console.find(start);
+    ASSERT_NE(at, std::string::npos) << row.to;
+    EXPECT_EQ(console.substr(at, console.find('\n', at) - at), row.line) << row.to;
+  }
+}
+
 // Bad input: one line on stderr naming the file, line and key, status 2 or
 // 1, and no table written.
 struct BadInput {
