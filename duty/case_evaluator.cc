@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "analysis/bank/single_precision.h"
+#include "analysis/harmonics/totals.h"
 #include "duty/bus_figures.h"
 #include "duty/case_verdict.h"
 #include "duty/duty_csv.h"
@@ -40,6 +42,24 @@ std::string CaseEvaluator::caseFile(const CaseConditions& conditions) const {
                              "): " + caseDescription(conditions));
 }
 
+Study CaseEvaluator::caseStudy(const CaseConditions& conditions) const {
+  // The impedances are formed at the nominal voltage, and only the
+  // fundamental voltage follows the case's: the load and network stay those
+  // of the nominal voltage to the last bit, not to the rounding of v² in the
+  // case file's SCC, PLOAD and QLOAD, so that cases that differ in v alone
+  // have the same |Z| and a tie keeps the first of them.
+  CaseConditions atNominalVoltage = conditions;
+  atNominalVoltage.busVoltagePu = 1;
+  Study study =
+      completeStudy(caseRecords(nominal_, records_, ratings_, atNominalVoltage),
+                    caseFileName(conditions.number), caseBranchNumbers(nominal_, conditions));
+  if (conditions.busVoltagePu != 1) {
+    study.UF =
+        korvant::phaseVoltage(korvant::f32(double(nominal_.network.UKV) * conditions.busVoltagePu));
+  }
+  return study;
+}
+
 CaseOutcome CaseEvaluator::evaluate(const CaseConditions& conditions) const {
   CaseOutcome out;
   evaluate(conditions, out);
@@ -47,9 +67,7 @@ CaseOutcome CaseEvaluator::evaluate(const CaseConditions& conditions) const {
 }
 
 void CaseEvaluator::evaluate(const CaseConditions& conditions, CaseOutcome& out) const {
-  const StudyRecords r = caseRecords(nominal_, records_, ratings_, conditions);
-  const Study study =
-      completeStudy(r, caseFileName(conditions.number), caseBranchNumbers(nominal_, conditions));
+  const Study study = caseStudy(conditions);
   const auto buses = harmonicBuses(study, ratings_);
   const FilterDuty duty = filterDuty(study, ratings_, buses, conditions.unitOut);
   out.number = conditions.number;

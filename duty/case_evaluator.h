@@ -42,6 +42,8 @@ class CaseEvaluator {
   int filterBranches() const { return nominal_.table.NB; }
 
  private:
+  Study caseStudy(const CaseConditions& conditions) const;
+
   const StudyRecords& records_;
   const Study& nominal_;
   const Ratings& ratings_;

@@ -369,6 +369,26 @@ TEST_F(DutyEnvelope, TheResistanceLawHoldsInTheFlowsAndTheScan) {
   }
 }
 
+// Cases that differ in the bus voltage alone have the same impedances to the
+// last bit: the band and the resonance name the first of them, case 0.
+TEST_F(DutyEnvelope, CasesThatDifferInVoltageAloneTieOnTheFirst) {
+  writeFile("env.toml", ratingsWith("bus_voltage_pu = [0.95, 1.0, 1.05, 1.1]\n"));
+  runDuty({"plant13.dat", "env.toml", "-j", "2"});
+  const auto band = csvRows(readFile("plant13.band.csv"));
+  ASSERT_EQ(band.size(), 251u);
+  for (std::size_t i = 1; i < band.size(); ++i) {
+    EXPECT_EQ(band[i][2], band[i][4]) << "point " << i;
+    EXPECT_EQ(band[i][3], "0") << "point " << i;
+    EXPECT_EQ(band[i][5], "0") << "point " << i;
+  }
+  for (const auto& row : csvRows(readFile("plant13.envelope.csv"))) {
+    if (row[0] != "resonance_order" && row[0] != "resonance_z") continue;
+    EXPECT_EQ(row[3], row[5]) << row[0];
+    EXPECT_EQ(row[4], "0") << row[0];
+    EXPECT_EQ(row[6], "0") << row[0];
+  }
+}
+
 const char kEnvelope[] =
     "capacitance_percent = [0, 10]\ninductance_percent = [-3, 3]\nfrequency_hz = [-0.5, 0.5]\n"
     "bus_voltage_pu = [1.0, 1.05]\nunit_out = true\nbranch_out = true\nmonte_carlo = 40\n"
