@@ -24,7 +24,7 @@ std::string caseFileName(std::int64_t number) {
 
 std::string CaseEvaluator::casesHeader() const {
   const int NB = nominal_.table.NB;
-  std::string h = "case,kind";
+  std::string h = "case,case_kind";
   for (int b = 1; b <= NB; ++b) h += ",capacitance_percent_" + std::to_string(b);
   for (int b = 1; b <= NB; ++b) h += ",inductance_percent_" + std::to_string(b);
   h += ",frequency_deviation_hz,short_circuit_mva,bus_voltage_pu,unit_out,branch_out";
@@ -74,7 +74,8 @@ void CaseEvaluator::evaluate(const CaseConditions& conditions, CaseOutcome& out)
   out.dutyRows.clear();
   out.caseRow.clear();
   CaseFigures& f = out.figures;
-  appendDutyRows(out.dutyRows, std::to_string(conditions.number), duty, f.rows);
+  appendDutyRows(out.dutyRows, caseColumns(conditions.number, caseKindName(conditions.kind)), duty,
+                 f.rows);
   f.number = conditions.number;
   f.kind = caseKindName(conditions.kind);
   f.tuning.clear();

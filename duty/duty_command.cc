@@ -18,19 +18,23 @@
 #include "duty/shard_merge.h"
 #include "duty/study.h"
 #include "duty/text_file.h"
+#include "duty/verdict_table.h"
 
 namespace duty {
 namespace {
 
 constexpr const char* kUsage =
     "usage: korvant-duty DATA RATINGS [-o OUT.csv] [--cases DIR] [-j N] [--shard K/N]\n"
+    "                    [--no-case-rows]\n"
     "       korvant-duty merge [-o OUT.duty.csv] SHARD.duty.csv...\n"
     "Checks the capacitors and reactors of the filter of korvant's data file DATA\n"
     "against the ratings file RATINGS (TOML) and writes the duty table OUT.csv\n"
     "(default DATA with the extension .duty.csv). With an [envelope] table in\n"
-    "RATINGS every case is checked and OUT.cases.csv and OUT.envelope.csv are\n"
-    "written too: --cases DIR writes each case's data file, -j N runs N threads\n"
-    "(default: every core), --shard K/N runs the cases whose number modulo N is K.\n"
+    "RATINGS every case is checked and OUT.case-duty.csv, OUT.cases.csv and\n"
+    "OUT.envelope.csv are written instead: --cases DIR writes each case's data file,\n"
+    "-j N runs N threads (default: every core), --shard K/N runs the cases whose\n"
+    "number modulo N is K, --no-case-rows leaves OUT.case-duty.csv out. Every run\n"
+    "writes OUT.verdict.csv.\n"
     "Exit status: 0 every check within its limit, 3 a check over its limit,\n"
     "1 a usage or file error, 2 a bad data file or ratings file.\n";
 
@@ -84,6 +88,8 @@ Options parseOptions(const std::vector<std::string>& args) {
       o.envelope.threads = threadCount(args[++i]);
     } else if (a.rfind("-j", 0) == 0 && a.size() > 2) {
       o.envelope.threads = threadCount(a.substr(2));
+    } else if (a == "--no-case-rows") {
+      o.envelope.caseRows = false;
     } else if (a == "--shard") {
       if (!hasValue) throw UsageError{"--shard needs K/N"};
       readShard(args[++i], o.envelope);
@@ -146,7 +152,10 @@ class DutyRun {
     }
     EnvelopeFiles files = envelopeFiles(o_.out, o_.envelope);
     files.casesDir = o_.casesDir;
-    for (const std::string* output : {&files.duty, &files.cases, &files.envelope}) {
+    if (!o_.envelope.caseRows && o_.envelope.shards > 1) {
+      return fileError("--no-case-rows leaves out the rows that merging the shards reads");
+    }
+    for (const std::string* output : {&files.duty, &files.cases, &files.envelope, &files.verdict}) {
       for (const std::string* input : {&o_.data, &o_.ratings}) {
         if (!output->empty() && sameFile(*output, *input)) {
           return fileError("output \"" + *output + "\" is the input \"" + *input +
@@ -176,13 +185,18 @@ class DutyRun {
     printBusDistortion(out_, distortion);
     printStudyVerdict(out_, verdict);
     std::string csv(kDutyCsvHeader);
-    appendDutyRows(csv, "nominal", duty);
-    std::string error;
-    OutputFile file;
-    if (!file.open(o_.out, error) || !file.write(csv, error) || !file.close(error)) {
-      return fileError("cannot write \"" + o_.out + "\": " + error);
+    appendDutyRows(csv, caseColumns(0, "nominal"), duty);
+    std::string verdictCsv;
+    appendVerdictCsv(verdictCsv, runVerdict(verdict));
+    const std::string verdictPath = envelopeFiles(o_.out, o_.envelope).verdict;
+    for (const auto& [path, text] : {std::pair{&o_.out, &csv}, {&verdictPath, &verdictCsv}}) {
+      std::string error;
+      OutputFile file;
+      if (!file.open(*path, error) || !file.write(*text, error) || !file.close(error)) {
+        return fileError("cannot write \"" + *path + "\": " + error);
+      }
     }
-    out_ << "Duty table: " << o_.out << "\n";
+    out_ << "Duty table: " << o_.out << "\nVerdict table: " << verdictPath << "\n";
     return verdict.over() ? kOverLimit : kAllWithinLimits;
   }
 

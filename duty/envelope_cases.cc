@@ -51,7 +51,7 @@ const char* caseKindName(CaseKind kind) {
     case CaseKind::Corner:
       return "corner";
     case CaseKind::CornerContingency:
-      return "corner+contingency";
+      return "contingency";
     case CaseKind::Sample:
       return "sample";
   }

@@ -7,6 +7,7 @@
 #include <exception>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "duty/envelope_summary.h"
 #include "duty/scan_band.h"
 #include "duty/text_file.h"
+#include "duty/verdict_table.h"
 
 namespace duty {
 namespace {
@@ -282,10 +284,11 @@ EnvelopeFiles envelopeFiles(const std::string& dutyPath, const EnvelopeOptions& 
     files.band = shard + ".band.csv";
     return files;
   }
-  files.duty = dutyPath;
+  files.duty = options.caseRows ? base + ".case-duty.csv" : "";
   files.cases = base + ".cases.csv";
   files.envelope = base + ".envelope.csv";
   files.band = base + ".band.csv";
+  files.verdict = base + ".verdict.csv";
   return files;
 }
 
@@ -305,8 +308,12 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
       std::filesystem::create_directories(files.casesDir, ec);
       if (ec) throw FileError{"cannot make folder \"" + files.casesDir + "\": " + ec.message()};
     }
-    Output duty(files.duty), cases(files.cases);
-    duty.write(kDutyCsvHeader);
+    std::optional<Output> duty;
+    if (!files.duty.empty()) {
+      duty.emplace(files.duty);
+      duty->write(kDutyCsvHeader);
+    }
+    Output cases(files.cases);
     cases.write(evaluator.casesHeader());
     const std::int64_t shardCases =
         total / options.shards + (options.shard < total % options.shards ? 1 : 0);
@@ -329,7 +336,7 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
       while (nextConditions(conditions)) {
         evaluator.evaluate(conditions, outcome);
         writeCaseFile(conditions);
-        duty.write(outcome.dutyRows);
+        if (duty) duty->write(outcome.dutyRows);
         cases.write(outcome.caseRow);
         summary.add(outcome.figures);
         band.add(outcome.number, outcome.scanZ);
@@ -337,7 +344,7 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
     } else {
       // With more threads than one, the tables are written by a thread of
       // their own.
-      BackgroundWriter tables({&duty, &cases});
+      BackgroundWriter tables({duty ? &*duty : nullptr, &cases});
       // A ring of a few thousand cases, fewer for long scans.
       const std::int64_t points = std::max(1, scanPoints(nominal.scan));
       const std::int64_t ring =
@@ -355,7 +362,7 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
             fold.summary.add(o.figures);
             fold.band.add(o.number, o.scanZ);
             writeCaseFile(conditions);
-            text.duty += o.dutyRows;
+            if (duty) text.duty += o.dutyRows;
             text.cases += o.caseRow;
           },
           [&](BlockText& text) {
@@ -368,7 +375,7 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
       }
       tables.finish();
     }
-    duty.close();
+    if (duty) duty->close();
     cases.close();
     std::string bandText;
     band.appendCsv(bandText);
@@ -388,9 +395,15 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
       Output file(files.envelope);
       file.write(envelope);
       file.close();
+      std::string verdict;
+      appendVerdictCsv(verdict, summary.verdict());
+      Output verdictFile(files.verdict);
+      verdictFile.write(verdict);
+      verdictFile.close();
       summary.print(out);
-      out << "Duty table: " << files.duty << "\nCases: " << files.cases
-          << "\nEnvelope: " << files.envelope << "\nScan band: " << files.band << "\n";
+      if (duty) out << "Duty table: " << files.duty << "\n";
+      out << "Cases: " << files.cases << "\nEnvelope: " << files.envelope
+          << "\nScan band: " << files.band << "\nVerdict table: " << files.verdict << "\n";
     }
   } catch (const FileError& e) {
     err << "korvant-duty: " << e.message << "\n";

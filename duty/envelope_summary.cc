@@ -131,34 +131,34 @@ EnvelopeSummary::EnvelopeSummary(std::string_view casesHeader) {
 
 bool EnvelopeSummary::readDutyRow(const std::vector<std::string_view>& f, CaseFigures& figures,
                                   std::string& error) {
-  if (f.size() != 9) {
-    error = "a duty row without its 9 fields";
+  if (f.size() != 10) {
+    error = "a duty row without its 10 fields";
     return false;
   }
   CaseFigures::Row row;
-  if (!readWhole(f[3], row.value)) {
-    error = "a duty value that is not a number: " + std::string(f[3]);
+  if (!readWhole(f[4], row.value)) {
+    error = "a duty value that is not a number: " + std::string(f[4]);
     return false;
   }
-  row.check = checkIndex(f[2]);
+  row.check = checkIndex(f[3]);
   if (row.check < 0) {
     error = "a duty row of an unknown check";
     return false;
   }
-  if (f[1] != "all") {
-    const auto b = std::from_chars(f[1].data(), f[1].data() + f[1].size(), row.branch);
+  if (f[2] != "all") {
+    const auto b = std::from_chars(f[2].data(), f[2].data() + f[2].size(), row.branch);
     if (b.ec != std::errc() || row.branch < 1) {
       error = "a duty row of an unknown branch";
       return false;
     }
   }
-  if (!f[6].empty()) {
+  if (!f[7].empty()) {
     row.rated = true;
-    if (!readWhole(f[6], row.value) || !readWhole(f[7], row.limit)) {
+    if (!readWhole(f[7], row.value) || !readWhole(f[8], row.limit)) {
       error = "a percent or limit that is not a number";
       return false;
     }
-    row.over = f[8] == "OVER";
+    row.over = f[9] == "OVER";
   }
   figures.rows.push_back(row);
   return true;
@@ -319,13 +319,20 @@ void EnvelopeSummary::appendCsv(std::string& out) const {
   appendExtreme(out, "resonance_z", "", resonanceZ_);
   appendExtreme(out, "thdv", "", thdv_);
   appendExtreme(out, "largest_du", "", largestDu_);
-  out += "verdict,all,cases," + std::to_string(cases_) + ",," + std::to_string(casesOver_) + ",,," +
-         (over() ? "OVER" : "OK") + "\n";
+}
+
+RunVerdict EnvelopeSummary::verdict() const {
+  RunVerdict v;
+  v.cases = cases_;
+  v.equipment = {equipmentOver_, worstEquipment_};
+  v.bus = {busOver_, worstBus_};
+  v.all = {casesOver_, worst_};
+  return v;
 }
 
 void EnvelopeSummary::print(std::ostream& out) const {
   out << cases_ << " cases:";
-  const char* kinds[] = {"nominal", "corner", "corner+contingency", "sample"};
+  const char* kinds[] = {"nominal", "corner", "contingency", "sample"};
   bool first = true;
   for (const char* k : kinds) {
     const auto n = kinds_.find(k);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "duty/case_verdict.h"
+#include "duty/verdict_table.h"
 
 namespace duty {
 
@@ -89,6 +90,7 @@ class EnvelopeSummary {
   }
 
   void appendCsv(std::string& out) const;
+  RunVerdict verdict() const;
   void print(std::ostream& out) const;
 
   std::int64_t cases() const { return cases_; }

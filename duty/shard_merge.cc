@@ -7,10 +7,12 @@
 
 #include "duty/duty_command.h"
 #include "duty/duty_csv.h"
+#include "duty/envelope_run.h"
 #include "duty/envelope_summary.h"
 #include "duty/number_text.h"
 #include "duty/scan_band.h"
 #include "duty/text_file.h"
+#include "duty/verdict_table.h"
 
 namespace duty {
 namespace {
@@ -18,8 +20,9 @@ namespace {
 constexpr const char* kMergeUsage =
     "usage: korvant-duty merge [-o OUT.duty.csv] SHARD.duty.csv...\n"
     "Joins the shards of an envelope run (BASE.shard-K-of-N.duty.csv, each beside its\n"
-    ".cases.csv) into OUT.duty.csv, OUT.cases.csv and OUT.envelope.csv (default\n"
-    "BASE.duty.csv and so on).\n";
+    ".cases.csv) into the tables one run writes, OUT.case-duty.csv, OUT.cases.csv,\n"
+    "OUT.envelope.csv, OUT.band.csv and OUT.verdict.csv (default BASE.case-duty.csv\n"
+    "and so on).\n";
 
 struct MergeError {
   int status;
@@ -143,8 +146,10 @@ int merge(const std::vector<std::string>& args, std::ostream& out) {
       outPath.empty()
           ? baseOf(inputs[0])
           : (endsWith(outPath, ".duty.csv") ? outPath.substr(0, outPath.size() - 9) : outPath);
-  const std::string dutyPath = base + ".duty.csv", casesPath = base + ".cases.csv",
-                    envelopePath = base + ".envelope.csv", bandPath = base + ".band.csv";
+  // The names one run gives its tables.
+  const EnvelopeFiles names = envelopeFiles(base + ".duty.csv", EnvelopeOptions{});
+  const std::string &dutyPath = names.duty, &casesPath = names.cases,
+                    &envelopePath = names.envelope, &bandPath = names.band;
   ScanBand band;
   for (const auto& s : shards) {
     std::string error;
@@ -196,10 +201,15 @@ int merge(const std::vector<std::string>& args, std::ostream& out) {
   Output bandFile(bandPath);
   bandFile.write(bandText);
   bandFile.close();
+  std::string verdict;
+  appendVerdictCsv(verdict, summary.verdict());
+  Output verdictFile(names.verdict);
+  verdictFile.write(verdict);
+  verdictFile.close();
   out << "korvant-duty merge: " << inputs.size() << " shards\n";
   summary.print(out);
   out << "Duty table: " << dutyPath << "\nCases: " << casesPath << "\nEnvelope: " << envelopePath
-      << "\nScan band: " << bandPath << "\n";
+      << "\nScan band: " << bandPath << "\nVerdict table: " << names.verdict << "\n";
   return summary.over() ? kOverLimit : kAllWithinLimits;
 }
 

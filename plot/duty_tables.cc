@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "plot/axis.h"
+
 namespace plot {
 namespace {
 
@@ -67,34 +69,45 @@ std::string baseOf(const std::string& casesPath) {
   return casesPath;
 }
 
+// "branch 2 reactor rms current", "bus voltage distortion THDv".
+std::string checkDescription(const std::string& branch, std::string check) {
+  if (branch.empty()) {
+    if (check == "thdv") return "bus voltage distortion THDv";
+    if (check == "largest_du") return "bus largest harmonic DU/UF";
+    return "bus " + check;
+  }
+  for (char& c : check) c = c == '_' ? ' ' : c;
+  return "branch " + branch + " " + check;
+}
+
 }  // namespace
 
 bool readDutyTable(const std::string& path, DutyPicture* picture, DutyTableError* error) {
-  std::string firstCase;
+  std::string firstCase, firstKind;
   bool first = true;
   const bool ok = readTable(
-      path, "case,branch,check,value,unit,rating,percent,limit_percent,verdict",
+      path, "case,case_kind,branch,check,value,unit,rating,percent,limit_percent,verdict",
       [&](const std::vector<std::string>& f, std::string& message) {
-        if (f.size() != 9) {
-          message = "a row without the 9 fields of the header";
+        if (f.size() != 10) {
+          message = "a row without the 10 fields of the header";
           return false;
         }
-        if (first) firstCase = f[0], first = false;
-        if (f[0] != firstCase || f[6].empty()) return true;
+        if (first) firstCase = f[0], firstKind = f[1], first = false;
+        if (f[0] != firstCase || f[7].empty()) return true;
         RatingBar bar;
-        bar.check = f[2];
-        if (!whole(f[1], bar.branch) || !number(f[6], bar.percent) || !number(f[7], bar.limit)) {
+        bar.check = f[3];
+        if (!whole(f[2], bar.branch) || !number(f[7], bar.percent) || !number(f[8], bar.limit)) {
           message = "a branch, percent or limit that is not a number";
           return false;
         }
-        bar.over = f[8] == "OVER";
+        bar.over = f[9] == "OVER";
         picture->bars.push_back(bar);
         return true;
       },
       error);
   if (!ok) return false;
   picture->title =
-      firstCase == "nominal" || firstCase.empty()
+      firstKind == "nominal" || firstCase.empty()
           ? "Duty against ratings (korvant-duty): percent of rating"
           : "Duty against ratings (korvant-duty), case " + firstCase + ": percent of rating";
   return true;
@@ -111,7 +124,6 @@ bool readEnvelopeTables(const std::string& casesPath, DutyPicture* picture, Duty
           message = "a row without the 9 fields of the header";
           return false;
         }
-        if (f[0] == "verdict") cases = f[3];
         if (f[2] != "%" || f[7].empty() || f[1].empty()) return true;
         RatingBar bar;
         bar.check = f[0];
@@ -126,6 +138,33 @@ bool readEnvelopeTables(const std::string& casesPath, DutyPicture* picture, Duty
       },
       error);
   if (!ok) return false;
+  // The verdict's row of all checks: the number of cases and the worst.
+  std::string worst;
+  DutyTableError verdictError;
+  const bool verdict = readTable(
+      base + ".verdict.csv",
+      "group,cases,over,worst_case,worst_branch,worst_check,worst_percent,limit_percent,"
+      "worst_utilisation,verdict",
+      [&](const std::vector<std::string>& f, std::string& message) {
+        if (f.size() != 10) {
+          message = "a row without the 10 fields of the header";
+          return false;
+        }
+        if (f[0] != "all") return true;
+        cases = f[1];
+        double percent = 0;
+        if (!f[3].empty() && number(f[6], percent)) {
+          worst = "; the worst: case " + f[3] + ", " + checkDescription(f[4], f[5]) + ", " +
+                  fixed(percent, 2) + " % of its " + f[7] + " % limit";
+        }
+        return true;
+      },
+      &verdictError);
+  // Tables of an envelope written before the verdict table: the title only.
+  if (!verdict && !verdictError.cannotOpen) {
+    *error = verdictError;
+    return false;
+  }
   ok = readTable(
       base + ".band.csv", "point,order,lowest_z_ohm,lowest_case,highest_z_ohm,highest_case",
       [&](const std::vector<std::string>& f, std::string& message) {
@@ -143,8 +182,8 @@ bool readEnvelopeTables(const std::string& casesPath, DutyPicture* picture, Duty
       },
       error);
   if (!ok) return false;
-  picture->title = "Duty against ratings (korvant-duty): highest percent of rating over " +
-                   (cases.empty() ? std::string("the") : cases) + " cases";
+  picture->title =
+      "Highest % of rating over " + (cases.empty() ? std::string("the") : cases) + " cases" + worst;
   return true;
 }
 

@@ -86,27 +86,21 @@ TEST_F(DutyEnvelope, CaseFilesInTheirOrderWithTheirValues) {
   const Expected table[] = {
       {0, "nominal", {"41.8", "27.9", "20.9", "13.9"}, "nominal values"},
       {1, "corner", {"41.8", "27.9", "20.9", "13.9"}, "nominal values"},
-      {2,
-       "corner+contingency",
-       {shortest(unitOut1), "27.9", "20.9", "13.9"},
-       "a unit out of branch 1"},
-      {5,
-       "corner+contingency",
-       {"41.8", "27.9", "20.9", shortest(unitOut4)},
-       "a unit out of branch 4"},
-      {6, "corner+contingency", {"27.9", "20.9", "13.9"}, "branch 1 out"},
-      {9, "corner+contingency", {"41.8", "27.9", "20.9"}, "branch 4 out"},
+      {2, "contingency", {shortest(unitOut1), "27.9", "20.9", "13.9"}, "a unit out of branch 1"},
+      {5, "contingency", {"41.8", "27.9", "20.9", shortest(unitOut4)}, "a unit out of branch 4"},
+      {6, "contingency", {"27.9", "20.9", "13.9"}, "branch 1 out"},
+      {9, "contingency", {"41.8", "27.9", "20.9"}, "branch 4 out"},
       {10,
        "corner",
        {shortest(c10[0]), shortest(c10[1]), shortest(c10[2]), shortest(c10[3])},
        "C +10 %"},
       {11,
-       "corner+contingency",
+       "contingency",
        {shortest(float(c10[0] * 1.0 / (6.0 / 5))), shortest(c10[1]), shortest(c10[2]),
         shortest(c10[3])},
        "C +10 %, a unit out of branch 1"},
       {18,
-       "corner+contingency",
+       "contingency",
        {shortest(c10[0]), shortest(c10[1]), shortest(c10[2])},
        "C +10 %, branch 4 out"},
   };
@@ -158,7 +152,7 @@ TEST_F(DutyEnvelope, ACornerRerunByKorvantGivesItsDutyRows) {
             "MVA, 1.05 pu");
   const std::string results = korvantResults(file);
   ASSERT_FALSE(results.empty());
-  const auto duty = dutyValues(readFile("plant13.duty.csv"));
+  const auto duty = dutyValues(readFile("plant13.case-duty.csv"));
   for (int J = 1; J <= 3; ++J) {
     double V2 = 0, peak = 0, I2 = 0, VI = 0;
     for (const HfsRow& r : hfsRows(results, J)) {
@@ -196,7 +190,8 @@ TEST_F(DutyEnvelope, AUnitOutOfAnUngroundedWyeShiftsItsNeutral) {
       runDuty({"plant13.dat", "ungrounded.toml", "-o", "u.duty.csv", "--cases", "cases"}).status,
       kOverLimit);
   ASSERT_EQ(runDuty({"plant13.dat", "grounded.toml", "-o", "g.duty.csv"}).errors, "");
-  const auto u = dutyValues(readFile("u.duty.csv")), g = dutyValues(readFile("g.duty.csv"));
+  const auto u = dutyValues(readFile("u.case-duty.csv")),
+             g = dutyValues(readFile("g.case-duty.csv"));
   auto branch4 = [](const std::string& file) {
     const auto f = splitFields(lines(readFile(file))[11], ' ');
     return PhaseBranch{std::stod(f[0]), std::stod(f[1]), std::stod(f[3]), std::stod(f[4])};
@@ -305,7 +300,7 @@ TEST_F(DutyEnvelope, AFrequencyDeviationKeepsTheInductancesOfSupplyAndLoad) {
 TEST_F(DutyEnvelope, TheResistanceLawHoldsInTheFlowsAndTheScan) {
   writeFile("env.toml", ratingsWith("seed = 1\n"));
   ASSERT_EQ(runDuty({"plant13.dat", "env.toml", "--cases", "cases"}).errors, "");
-  const auto duty = dutyValues(readFile("plant13.duty.csv"));
+  const auto duty = dutyValues(readFile("plant13.case-duty.csv"));
   const std::vector<std::string> nominal = lines(readFile("cases/case-00000.dat"));
   ASSERT_EQ(nominal[19], "* Harmonic currents: order, A");
   // The case file with each branch's RS times k, and the scan and harmonics given.
@@ -395,11 +390,12 @@ const char kEnvelope[] =
     "seed = 7\n";
 
 struct Tables {
-  std::string duty, cases, envelope, band;
+  std::string duty, cases, envelope, band, verdict;
 };
 Tables tables(const std::string& base) {
-  return {readFile(base + ".duty.csv"), readFile(base + ".cases.csv"),
-          readFile(base + ".envelope.csv"), readFile(base + ".band.csv")};
+  return {readFile(base + ".case-duty.csv"), readFile(base + ".cases.csv"),
+          readFile(base + ".envelope.csv"), readFile(base + ".band.csv"),
+          readFile(base + ".verdict.csv")};
 }
 
 TEST_F(DutyEnvelope, ThreeShardsMergedEqualOneRun) {
@@ -421,6 +417,7 @@ TEST_F(DutyEnvelope, ThreeShardsMergedEqualOneRun) {
   EXPECT_EQ(a.cases, b.cases);
   EXPECT_EQ(a.envelope, b.envelope);
   EXPECT_EQ(a.band, b.band);
+  EXPECT_EQ(a.verdict, b.verdict);
   // The band holds the nominal scan: korvant's FS rows of the study.
   const std::string results = korvantResults("plant13.dat");
   const auto band = csvRows(a.band);
@@ -506,16 +503,17 @@ TEST_F(DutyEnvelope, TheVerdictNamesTheCheckNearestItsLimitAndCountsTheBus) {
         *this = {u, n, w, p, l};
       }
     }
-  } worst;
+  } worst, worstEquipment, worstBus;
   std::set<std::string> equipment, bus, all;
-  const auto duty = csvRows(readFile("plant13.duty.csv"));
+  const auto duty = csvRows(readFile("plant13.case-duty.csv"));
   for (std::size_t i = 1; i < duty.size(); ++i) {
     const auto& r = duty[i];
-    if (r[6].empty()) continue;
-    std::string check = r[2];
+    if (r[7].empty()) continue;
+    std::string check = r[3];
     std::replace(check.begin(), check.end(), '_', ' ');
-    worst.add(std::stod(r[6]) / std::stod(r[7]), r[0], "branch " + r[1] + " " + check, r[6], r[7]);
-    if (r[8] == "OVER") equipment.insert(r[0]), all.insert(r[0]);
+    worst.add(std::stod(r[7]) / std::stod(r[8]), r[0], "branch " + r[2] + " " + check, r[7], r[8]);
+    worstEquipment.add(std::stod(r[7]) / std::stod(r[8]), r[0], r[2] + "," + r[3], r[7], r[8]);
+    if (r[9] == "OVER") equipment.insert(r[0]), all.insert(r[0]);
   }
   const auto cases = csvRows(readFile("plant13.cases.csv"));
   const auto column = [&](const std::string& name) {
@@ -531,6 +529,8 @@ TEST_F(DutyEnvelope, TheVerdictNamesTheCheckNearestItsLimitAndCountsTheBus) {
       const double limit = std::stod(r[column(figures[k].second)]);
       worst.add(value / limit, r[0], titles[k], r[column(figures[k].first)],
                 r[column(figures[k].second)]);
+      worstBus.add(value / limit, r[0], k == 0 ? ",thdv" : ",largest_du",
+                   r[column(figures[k].first)], r[column(figures[k].second)]);
       if (value > limit) bus.insert(r[0]), all.insert(r[0]);
     }
     EXPECT_EQ(r.back(), all.count(r[0]) ? "OVER" : "OK") << "case " << r[0];
@@ -547,6 +547,57 @@ TEST_F(DutyEnvelope, TheVerdictNamesTheCheckNearestItsLimitAndCountsTheBus) {
       n + " cases\n";
   EXPECT_NE(run.console.find(expected), std::string::npos) << expected << run.console;
   EXPECT_EQ(run.status, kOverLimit);
+  // The verdict table: each group's count and worst (the utilisation to 7
+  // digits of percent / limit).
+  const auto verdict = csvRows(readFile("plant13.verdict.csv"));
+  ASSERT_EQ(verdict.size(), 4u);
+  EXPECT_EQ(verdict[0].size(), 10u);
+  const Worst* groups[] = {&worstEquipment, &worstBus, &worstEquipment};
+  const std::size_t over[] = {equipment.size(), bus.size(), all.size()};
+  const char* names[] = {"equipment", "bus", "all"};
+  for (int g = 0; g < 3; ++g) {
+    const auto& row = verdict[g + 1];
+    const Worst& w =
+        g == 2 && worstBus.utilisation > worstEquipment.utilisation ? worstBus : *groups[g];
+    EXPECT_EQ(row[0], names[g]);
+    EXPECT_EQ(row[1], n);
+    EXPECT_EQ(row[2], std::to_string(over[g]));
+    EXPECT_EQ(row[3], w.caseNumber) << names[g];
+    EXPECT_EQ(row[4] + "," + row[5], w.what) << names[g];
+    EXPECT_EQ(row[6], w.percent) << names[g];
+    EXPECT_EQ(row[7], w.limit) << names[g];
+    EXPECT_NEAR(std::stod(row[8]), w.utilisation, 5e-7 * w.utilisation) << names[g];
+    EXPECT_EQ(row[9], "OVER");
+  }
+}
+
+// A nominal run keeps its DATA.duty.csv; an envelope run writes its rows of
+// every case beside it, or none with --no-case-rows, and its other tables
+// the same either way.
+TEST_F(DutyEnvelope, TheEnvelopeLeavesTheNominalDutyTableAlone) {
+  writeFile("plant13.toml", example("plant13.toml"));
+  writeFile("env.toml", ratingsWith("branch_out = true\n"));
+  ASSERT_EQ(runDuty({"plant13.dat", "plant13.toml"}).status, kAllWithinLimits);
+  const std::string nominal = readFile("plant13.duty.csv");
+  EXPECT_EQ(readFile("plant13.verdict.csv").substr(readFile("plant13.verdict.csv").find("all,")),
+            "all,1,0,0,1,capacitor_rms_voltage,100.5346,110,0.9139509,OK\n");
+  const DutyRun run = runDuty({"plant13.dat", "env.toml"});
+  EXPECT_EQ(readFile("plant13.duty.csv"), nominal);
+  const Tables with = tables("plant13");
+  EXPECT_EQ(csvRows(with.duty)[1][0] + "," + csvRows(with.duty)[1][1], "0,nominal");
+  EXPECT_EQ(csvRows(with.cases)[2][0] + "," + csvRows(with.cases)[2][1], "1,corner");
+  EXPECT_EQ(csvRows(with.cases)[3][1], "contingency");
+  std::filesystem::remove("plant13.case-duty.csv");
+  const DutyRun without = runDuty({"plant13.dat", "env.toml", "--no-case-rows"});
+  EXPECT_EQ(without.status, run.status);
+  EXPECT_FALSE(std::filesystem::exists("plant13.case-duty.csv"));
+  const Tables b = tables("plant13");
+  EXPECT_EQ(b.cases, with.cases);
+  EXPECT_EQ(b.envelope, with.envelope);
+  EXPECT_EQ(b.band, with.band);
+  EXPECT_EQ(b.verdict, with.verdict);
+  EXPECT_EQ(runDuty({"plant13.dat", "env.toml", "--no-case-rows", "--shard", "0/2"}).status,
+            kUsageOrFileError);
 }
 
 // Only the bus over: the exit status says so all the same.

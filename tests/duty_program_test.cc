@@ -44,7 +44,7 @@ TEST_F(DutyProgram, UndampedBranchesAgreeWithTheHfsRowsOfKorvant) {
       I2 += r.CORR * r.CORR;
       VI += r.DUC * r.CORR;
     }
-    const std::string b = "nominal/" + std::to_string(J) + "/";
+    const std::string b = "0/" + std::to_string(J) + "/";
     const std::pair<const char*, double> expected[] = {
         {"capacitor_rms_voltage", std::sqrt(V2)}, {"capacitor_peak_voltage", std::sqrt(2.0) * peak},
         {"capacitor_rms_current", std::sqrt(I2)}, {"capacitor_reactive_power", 3 * VI / 1e6},
@@ -66,6 +66,7 @@ TEST_F(DutyProgram, Plant13ConsoleAndCsv) {
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.console, readFile(DUTY_DATA "/plant13.console"));
   EXPECT_EQ(readFile("duty.csv"), readFile(DUTY_DATA "/plant13.duty.csv"));
+  EXPECT_EQ(readFile("duty.verdict.csv"), readFile(DUTY_DATA "/plant13.verdict.csv"));
 }
 
 TEST_F(DutyProgram, ACheckOverItsLimitEndsWithStatus3AndStillWritesTheTable) {
@@ -77,7 +78,7 @@ TEST_F(DutyProgram, ACheckOverItsLimitEndsWithStatus3AndStillWritesTheTable) {
   EXPECT_EQ(run.status, kOverLimit);
   EXPECT_NE(run.console.find("Verdict: OVER"), std::string::npos);
   const std::string csv = readFile("plant13.duty.csv");
-  EXPECT_NE(csv.find("nominal,1,capacitor_rms_voltage,8364.931,V,7200,116.1796,110,OVER"),
+  EXPECT_NE(csv.find("0,nominal,1,capacitor_rms_voltage,8364.931,V,7200,116.1796,110,OVER"),
             std::string::npos)
       << csv;
 }

@@ -86,12 +86,13 @@ inline std::vector<HfsRow> hfsRows(const std::string& results, int J) {
   return rows;
 }
 
-// The value column of a duty table, by "case/branch/check".
+// The value column of a duty table, by "case/branch/check" (case 0 the
+// nominal study).
 inline std::map<std::string, double> dutyValues(const std::string& csv) {
   std::map<std::string, double> values;
   const auto rows = csvRows(csv);
   for (std::size_t i = 1; i < rows.size(); ++i) {
-    values[rows[i][0] + "/" + rows[i][1] + "/" + rows[i][2]] = std::stod(rows[i][3]);
+    values[rows[i][0] + "/" + rows[i][2] + "/" + rows[i][3]] = std::stod(rows[i][4]);
   }
   return values;
 }
