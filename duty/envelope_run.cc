@@ -395,11 +395,7 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
       Output file(files.envelope);
       file.write(envelope);
       file.close();
-      std::string verdict;
-      appendVerdictCsv(verdict, summary.verdict());
-      Output verdictFile(files.verdict);
-      verdictFile.write(verdict);
-      verdictFile.close();
+      writeVerdictTable(files.verdict, summary.verdict());
       summary.print(out);
       if (duty) out << "Duty table: " << files.duty << "\n";
       out << "Cases: " << files.cases << "\nEnvelope: " << files.envelope

@@ -201,11 +201,7 @@ int merge(const std::vector<std::string>& args, std::ostream& out) {
   Output bandFile(bandPath);
   bandFile.write(bandText);
   bandFile.close();
-  std::string verdict;
-  appendVerdictCsv(verdict, summary.verdict());
-  Output verdictFile(names.verdict);
-  verdictFile.write(verdict);
-  verdictFile.close();
+  writeVerdictTable(names.verdict, summary.verdict());
   out << "korvant-duty merge: " << inputs.size() << " shards\n";
   summary.print(out);
   out << "Duty table: " << dutyPath << "\nCases: " << casesPath << "\nEnvelope: " << envelopePath

@@ -1,6 +1,7 @@
 #include "duty/verdict_table.h"
 
 #include "duty/duty_csv.h"
+#include "duty/text_file.h"
 
 namespace duty {
 
@@ -43,6 +44,14 @@ void appendVerdictCsv(std::string& out, const RunVerdict& v) {
   appendGroup(out, "equipment", v.cases, v.equipment);
   appendGroup(out, "bus", v.cases, v.bus);
   appendGroup(out, "all", v.cases, v.all);
+}
+
+void writeVerdictTable(const std::string& path, const RunVerdict& verdict) {
+  std::string text;
+  appendVerdictCsv(text, verdict);
+  Output file(path);
+  file.write(text);
+  file.close();
 }
 
 }  // namespace duty
