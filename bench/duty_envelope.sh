@@ -47,7 +47,7 @@ cores=$(nproc)
 
 # korvant-duty on RATINGS with THREADS threads: "SECONDS PEAK_KB".
 run_duty() {
-  rm -f run.duty.csv run.cases.csv run.envelope.csv
+  rm -f run.case-duty.csv run.cases.csv run.envelope.csv run.band.csv run.verdict.csv
   "$measure" /dev/null /dev/null "$duty" plant13.dat "$1" -o "run.duty.csv" -j "$2" || [ $? -eq 3 ]
 }
 

@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "analysis/bank/damped_branch.h"
+#include "analysis/bank/single_precision.h"
 #include "analysis/harmonics/totals.h"
+#include "duty/resistance_law.h"
+#include "duty/unit_out_factor.h"
 
 namespace duty {
 namespace {
@@ -28,18 +31,6 @@ constexpr std::array<CheckText, kChecks> kTexts{{
     {"losses_capacitor", "losses capacitor", "kW"},
     {"losses_total", "losses total", "kW"},
 }};
-
-double resistanceFactor(ResistanceLaw law, double h) {
-  switch (law) {
-    case ResistanceLaw::Sqrt:
-      return std::sqrt(h);
-    case ResistanceLaw::Linear:
-      return h;
-    case ResistanceLaw::Constant:
-      break;
-  }
-  return 1;
-}
 
 // The shares of reactor and damping resistor in a damped branch's current
 // I: I·|Z2/ZL| and I·|Z2/RP|.
@@ -70,8 +61,10 @@ BranchFundamental branchFundamental(const Study& study, int J) {
   return f;
 }
 
-BranchHarmonic branchHarmonic(const Study& study, const korvant::HarmonicBus& bus, int J) {
-  const korvant::Branch& branch = study.table[J];
+BranchHarmonic branchHarmonic(const Study& study, const korvant::HarmonicBus& bus, int J,
+                              ResistanceLaw law) {
+  korvant::Branch branch = study.table[J];
+  branch.RS = korvant::f32(double(branch.RS) * resistanceFactor(law, bus.h));
   const korvant::RowQuantities q = korvant::harmonicRow(study.table, bus, J);
   BranchHarmonic h;
   h.h = bus.h;
@@ -81,6 +74,17 @@ BranchHarmonic branchHarmonic(const Study& study, const korvant::HarmonicBus& bu
     dampedShares(korvant::dampedImpedance(branch, bus.W), branch.RP, h.CORR, h.IL, h.IRP);
   }
   return h;
+}
+
+std::vector<korvant::HarmonicBus> harmonicBuses(const Study& study, const Ratings& ratings) {
+  std::vector<korvant::HarmonicBus> buses;
+  buses.reserve(study.harmonics.NH);
+  for (int K = 1; K <= study.harmonics.NH; ++K) {
+    const float h = study.harmonics.order[K];
+    buses.push_back(korvant::harmonicBus(tableAtOrder(study, ratings, h), study.load, study.network,
+                                         study.W1, h, study.harmonics.current[K]));
+  }
+  return buses;
 }
 
 std::vector<korvant::HarmonicBus> harmonicBuses(const Study& study) {
@@ -100,7 +104,7 @@ BranchStress branchStress(const Study& study, const std::vector<korvant::Harmoni
   double V2 = f.V1 * f.V1, I2 = f.I1 * f.I1, peak = f.V1, VI = f.V1 * f.I1;
   double IL2 = f.IL * f.IL, reactorLoss = IL2, dampingLoss = f.IRP * f.IRP;
   for (const korvant::HarmonicBus& bus : buses) {
-    const BranchHarmonic h = branchHarmonic(study, bus, J);
+    const BranchHarmonic h = branchHarmonic(study, bus, J, ratings.resistanceLaw);
     V2 += h.DUC * h.DUC;
     I2 += h.CORR * h.CORR;
     peak += h.DUC;
@@ -133,22 +137,39 @@ BankRatings bankRatings(const BranchRatings& r, bool unitOut) {
   return b;
 }
 
-BranchDuty branchDuty(const BranchStress& s, const BranchRatings& ratings, const Limits& limits,
-                      int branch, bool unitOut) {
+BranchDuty branchDuty(const BranchStress& stress, const BranchRatings& ratings,
+                      const Limits& limits, int branch, bool unitOut) {
   const BankRatings bank = bankRatings(ratings, unitOut);
+  // The case's flows are those of a grounded wye; in an ungrounded one the
+  // neutral shift puts more on the group that lost the unit.
+  BranchStress s = stress;
+  if (unitOut) {
+    const double f = neutralShiftFactor(ratings);
+    s.rmsVoltage *= f;
+    s.peakVoltage *= f;
+    s.rmsCurrent *= f;
+    s.reactivePower *= f * f;
+  }
   BranchDuty duty;
   duty.branch = branch;
-  auto rated = [&](Check check, double value, double rating, double limit) {
+  // `shown` scales value and rating alike as the table shows them; the
+  // percent is that of the values as they are.
+  auto rated = [&](Check check, double value, double rating, double limit, double shown = 1) {
     CheckRow& row = duty.rows[duty.count];
     row.check = check;
-    row.value = value;
+    row.value = value * shown;
     row.rated = true;
-    row.rating = rating;
+    row.rating = rating * shown;
     row.percent = 100 * value / rating;
     row.limit = limit;
     row.over = !(row.percent <= limit);
     duty.over = duty.over || row.over;
-    if (duty.worst < 0 || row.percent > duty.rows[duty.worst].percent) duty.worst = duty.count;
+    // Ranked by utilisation: 114 % of a 120 % limit is further from harm than
+    // 104 % of a 100 % one.
+    const CheckRow* worst = duty.worst < 0 ? nullptr : &duty.rows[duty.worst];
+    if (worst == nullptr || row.percent / row.limit > worst->percent / worst->limit) {
+      duty.worst = duty.count;
+    }
     ++duty.count;
   };
   auto loss = [&](Check check, double value) {
@@ -157,7 +178,10 @@ BranchDuty branchDuty(const BranchStress& s, const BranchRatings& ratings, const
     row.value = value;
   };
   rated(Check::CapacitorRmsVoltage, s.rmsVoltage, bank.Ur, limits.capacitorRmsVoltage);
-  rated(Check::CapacitorPeakVoltage, s.peakVoltage, bank.Ur, limits.capacitorPeakVoltage);
+  // The crest: √2 times the sum of the rms values taken in phase, against
+  // the crest of the rated voltage, √2·Ur.
+  rated(Check::CapacitorPeakVoltage, s.peakVoltage, bank.Ur, limits.capacitorPeakVoltage,
+        std::sqrt(2.0));
   rated(Check::CapacitorRmsCurrent, s.rmsCurrent, bank.Ir, limits.capacitorRmsCurrent);
   rated(Check::CapacitorReactivePower, s.reactivePower, bank.Qr, limits.capacitorReactivePower);
   if (ratings.reactorRatedA > 0) {

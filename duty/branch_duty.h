@@ -42,20 +42,25 @@ struct BranchFundamental {
 BranchFundamental branchFundamental(const Study& study, int J);
 
 // A branch's share of one harmonic: the HFS row's CORR and DUC, and the
-// currents of reactor and damping resistor.
+// currents of reactor and damping resistor, its RS by `law` (the bus's
+// impedances formed with the same laws: harmonicBuses).
 struct BranchHarmonic {
   double h = 0;
   double CORR = 0, DUC = 0;
   double IL = 0, IRP = 0;
 };
-BranchHarmonic branchHarmonic(const Study& study, const korvant::HarmonicBus& bus, int J);
+BranchHarmonic branchHarmonic(const Study& study, const korvant::HarmonicBus& bus, int J,
+                              ResistanceLaw law = ResistanceLaw::Constant);
 
-// The bus at each injected harmonic of the study, entry K-1 for harmonic K.
+// The bus at each injected harmonic of the study, entry K-1 for harmonic K:
+// each branch's RS constant, as in korvant's HFS table, or by its
+// resistance law.
 std::vector<korvant::HarmonicBus> harmonicBuses(const Study& study);
+std::vector<korvant::HarmonicBus> harmonicBuses(const Study& study, const Ratings& ratings);
 
 struct BranchStress {
   double rmsVoltage = 0;      // V
-  double peakVoltage = 0;     // V, crests taken in phase
+  double peakVoltage = 0;     // V, the rms values summed in phase: the crest / √2
   double rmsCurrent = 0;      // A
   double reactivePower = 0;   // Mvar, three phases
   double reactorCurrent = 0;  // A
@@ -80,7 +85,7 @@ struct BranchDuty {
   int branch = 0;  // the study's branch number
   std::array<CheckRow, kChecks> rows{};
   int count = 0;
-  int worst = -1;  // the rated row of the highest percent
+  int worst = -1;  // the rated row of the highest utilisation, percent / limit
   bool over = false;
 
   const CheckRow* begin() const { return rows.data(); }

@@ -42,6 +42,11 @@ Resonance parallelResonance(const Study& study) {
 }
 
 Distortion busDistortion(const Study& study, const std::vector<korvant::HarmonicBus>& buses) {
+  return busDistortion(study, buses, study.network.UKV);
+}
+
+Distortion busDistortion(const Study& study, const std::vector<korvant::HarmonicBus>& buses,
+                         double nominalKv) {
   Distortion d;
   double sum = 0;
   for (const korvant::HarmonicBus& bus : buses) {
@@ -49,7 +54,7 @@ Distortion busDistortion(const Study& study, const std::vector<korvant::Harmonic
     d.largestDu = std::max(d.largestDu, 100.0 * bus.DU / study.UF);
   }
   d.thdv = 100 * std::sqrt(sum) / study.UF;
-  const double kV = std::fabs(study.network.UKV);
+  const double kV = std::fabs(nominalKv);
   if (kV <= 1.0) {
     d.duLimit = 5.0, d.thdvLimit = 8.0;
   } else if (kV <= 69.0) {

@@ -1,7 +1,7 @@
 #pragma once
 // Figures of the bus in a study: the highest parallel resonance of its
 // frequency scan and the voltage distortion of its harmonic currents, with
-// the limits of IEEE Std 519-2014 (Table 1) for the bus voltage.
+// the limits of IEEE Std 519-2014 (Table 1) for the system's nominal voltage.
 
 #include <vector>
 
@@ -43,6 +43,11 @@ struct Distortion {
   double thdvLimit = 0;  // percent
   double duLimit = 0;    // percent, each harmonic
 };
+// The limits are the class of `nominalKv`, the system's nominal voltage (a
+// case at 1.05 pu stays in its system's class).
+Distortion busDistortion(const Study& study, const std::vector<korvant::HarmonicBus>& buses,
+                         double nominalKv);
+// The study's own voltage as the nominal one.
 Distortion busDistortion(const Study& study, const std::vector<korvant::HarmonicBus>& buses);
 
 }  // namespace duty

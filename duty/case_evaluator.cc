@@ -1,13 +1,16 @@
 #include "duty/case_evaluator.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
+#include "analysis/bank/single_precision.h"
+#include "analysis/harmonics/totals.h"
 #include "analysis/records/input_error.h"
 #include "duty/bus_figures.h"
+#include "duty/case_verdict.h"
 #include "duty/duty_csv.h"
 #include "duty/filter_duty.h"
+#include "duty/resistance_law.h"
 
 namespace duty {
 
@@ -28,13 +31,14 @@ std::string caseFileName(std::int64_t number) {
 std::string CaseEvaluator::casesHeader() const { return casesTableHeader(nominal_.table.NB); }
 
 std::string casesTableHeader(int NB) {
-  std::string h = "case,kind";
+  std::string h = "case,case_kind";
   for (int b = 1; b <= NB; ++b) h += ",capacitance_percent_" + std::to_string(b);
   for (int b = 1; b <= NB; ++b) h += ",inductance_percent_" + std::to_string(b);
   h += ",frequency_deviation_hz,short_circuit_mva,bus_voltage_pu,unit_out,branch_out";
   for (int b = 1; b <= NB; ++b) h += ",tuning_order_" + std::to_string(b);
   h += ",resonance_order,resonance_z_ohm,thdv_percent,thdv_limit_percent,largest_du_percent,"
-       "du_limit_percent,worst_percent,worst_branch,worst_check,verdict\n";
+       "du_limit_percent,worst_branch,worst_check,worst_percent,worst_limit_percent,"
+       "worst_utilisation,equipment_verdict,bus_verdict,verdict\n";
   return h;
 }
 
@@ -45,6 +49,23 @@ std::string CaseEvaluator::caseFile(const CaseConditions& conditions) const {
   return caseDataFile(r, "korvant-duty case " + std::to_string(conditions.number) + " of " +
                              dataName_ + " (" + caseKindName(conditions.kind) +
                              "): " + caseDescription(conditions));
+}
+
+Study CaseEvaluator::caseStudy(const CaseConditions& conditions) const {
+  // The impedances are formed at the nominal voltage, and only the
+  // fundamental voltage follows the case's: the load and network stay those
+  // of the nominal voltage to the last bit, not to the rounding of v² in the
+  // case file's SCC, PLOAD and QLOAD, so that cases that differ in v alone
+  // have the same |Z| and a tie keeps the first of them.
+  CaseConditions atNominalVoltage = conditions;
+  atNominalVoltage.busVoltagePu = 1;
+  Study study = completeStudy(caseRecords(nominal_, records_, ratings_, atNominalVoltage),
+                              names_.data, caseBranchNumbers(nominal_, conditions));
+  if (conditions.busVoltagePu != 1) {
+    study.UF =
+        korvant::phaseVoltage(korvant::f32(double(nominal_.network.UKV) * conditions.busVoltagePu));
+  }
+  return study;
 }
 
 CaseOutcome CaseEvaluator::evaluate(const CaseConditions& conditions) const {
@@ -67,21 +88,19 @@ void CaseEvaluator::evaluate(const CaseConditions& conditions, CaseOutcome& out)
 }
 
 void CaseEvaluator::evaluateChecked(const CaseConditions& conditions, CaseOutcome& out) const {
-  const StudyRecords r = caseRecords(nominal_, records_, ratings_, conditions);
-  const Study study = completeStudy(r, names_.data, caseBranchNumbers(nominal_, conditions));
-  const auto buses = harmonicBuses(study);
+  const Study study = caseStudy(conditions);
+  const auto buses = harmonicBuses(study, ratings_);
   const FilterDuty duty = filterDuty(study, ratings_, buses, conditions.unitOut);
   expectFiniteDuty(duty, study, records_, ratings_, names_);
   out.number = conditions.number;
-  out.over = duty.over;
   out.dutyRows.clear();
   out.caseRow.clear();
   CaseFigures& f = out.figures;
-  appendDutyRows(out.dutyRows, std::to_string(conditions.number), duty, f.rows);
+  appendDutyRows(out.dutyRows, caseColumns(conditions.number, caseKindName(conditions.kind)), duty,
+                 f.rows);
   f.number = conditions.number;
   f.kind = caseKindName(conditions.kind);
   f.tuning.clear();
-  f.over = duty.over;
 
   std::string& row = out.caseRow;
   // Writes the field and returns its value as the text reads back.
@@ -106,8 +125,8 @@ void CaseEvaluator::evaluateChecked(const CaseConditions& conditions, CaseOutcom
     }
     f.tuning.emplace_back(b, field(study.table[J++].N));
   }
-  scanImpedances(study, out.scanZ, out.scanScratch);
-  const Distortion d = busDistortion(study, buses);
+  scanImpedances(study, ratings_, out.scanZ, out.scanScratch);
+  const Distortion d = busDistortion(study, buses, nominal_.network.UKV);
   expectFiniteBusFigures(d, out.scanZ, study, records_, names_);
   const Resonance res = parallelResonance(study.scan, out.scanZ);
   f.hasResonance = res.found;
@@ -121,34 +140,23 @@ void CaseEvaluator::evaluateChecked(const CaseConditions& conditions, CaseOutcom
   f.thdvLimit = field(d.thdvLimit);
   f.largestDu = field(d.largestDu);
   f.duLimit = field(d.duLimit);
-  const BranchDuty* worstBranch = nullptr;
-  for (const BranchDuty& b : duty.branches) {
-    if (b.worst < 0) continue;
-    if (worstBranch == nullptr ||
-        b.rows[b.worst].percent > worstBranch->rows[worstBranch->worst].percent) {
-      worstBranch = &b;
-    }
-  }
-  f.hasWorst = worstBranch != nullptr;
-  if (worstBranch != nullptr) {
-    const CheckRow& w = worstBranch->rows[worstBranch->worst];
-    f.worst = field(w.percent);
-    const std::string branch = std::to_string(worstBranch->branch);
-    row += ',';
-    row += branch;
-    row += ',';
-    row += checkName(w.check);
-    f.worstWhat = "branch ";
-    f.worstWhat += branch;
-    f.worstWhat += ' ';
-    const std::size_t name = f.worstWhat.size();
-    f.worstWhat += checkName(w.check);
-    std::replace(f.worstWhat.begin() + static_cast<std::ptrdiff_t>(name), f.worstWhat.end(), '_',
-                 ' ');
-  } else {
-    row += ",,,";
-  }
-  row += duty.over ? ",OVER\n" : ",OK\n";
+  // The worst check as the envelope reads it back from the rows, so that a
+  // merge of shards names the same one.
+  setCaseVerdict(f, busOver(d));
+  const CaseVerdict& v = f.verdict;
+  const WorstCheck& w = v.worst();
+  row += ',';
+  if (w.branch > 0) row += std::to_string(w.branch);
+  row += ',';
+  row += w.check;
+  field(w.percent);
+  field(w.limit);
+  field(w.utilisation);
+  row += v.equipmentOver ? ",OVER" : ",OK";
+  row += v.busOver ? ",OVER" : ",OK";
+  f.over = v.over();
+  out.over = f.over;
+  row += f.over ? ",OVER\n" : ",OK\n";
 }
 
 }  // namespace duty

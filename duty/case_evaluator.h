@@ -52,6 +52,7 @@ class CaseEvaluator {
 
  private:
   void evaluateChecked(const CaseConditions& conditions, CaseOutcome& out) const;
+  Study caseStudy(const CaseConditions& conditions) const;
 
   const StudyRecords& records_;
   const Study& nominal_;

@@ -11,6 +11,8 @@
 #include "analysis/run/platform.h"
 #include "analysis/run/stop_signals.h"
 #include "cli/parse_options.h"
+#include "duty/bus_figures.h"
+#include "duty/case_verdict.h"
 #include "duty/console_output.h"
 #include "duty/duty_console.h"
 #include "duty/duty_csv.h"
@@ -26,19 +28,23 @@
 #include "duty/shard_merge.h"
 #include "duty/study.h"
 #include "duty/text_file.h"
+#include "duty/verdict_table.h"
 
 namespace duty {
 namespace {
 
 constexpr const char* kUsage =
     "usage: korvant-duty DATA RATINGS [-o OUT.csv] [--cases DIR] [-j N] [--shard K/N]\n"
+    "                    [--no-case-rows]\n"
     "       korvant-duty merge [-o OUT.csv] SHARD.duty.csv...\n"
     "Checks the capacitors and reactors of the filter of korvant's data file DATA\n"
     "against the ratings file RATINGS (TOML) and writes the duty table OUT.csv\n"
     "(default DATA with the extension .duty.csv). With an [envelope] table in\n"
-    "RATINGS every case is checked and OUT.cases.csv and OUT.envelope.csv are\n"
-    "written too: --cases DIR writes each case's data file, -j N runs N threads\n"
-    "(default: every core), --shard K/N runs the cases whose number modulo N is K.\n"
+    "RATINGS every case is checked and OUT.case-duty.csv, OUT.cases.csv and\n"
+    "OUT.envelope.csv are written instead: --cases DIR writes each case's data file,\n"
+    "-j N runs N threads (default: every core), --shard K/N runs the cases whose\n"
+    "number modulo N is K, --no-case-rows leaves OUT.case-duty.csv out. Every run\n"
+    "writes OUT.verdict.csv.\n"
     "Exit status: 0 every check within its limit, 3 a check over its limit,\n"
     "1 a usage or file error (an output that is an input or another output, a\n"
     "console that cannot be written), 2 a bad data file or ratings file, 128 + the\n"
@@ -55,7 +61,9 @@ struct Options {
 const cli::Usage& usage() {
   static const cli::Usage u{
       "korvant-duty",
-      "usage: korvant-duty DATA RATINGS [-o OUT.csv] [--cases DIR] [-j N] [--shard K/N]", kUsage};
+      "usage: korvant-duty DATA RATINGS [-o OUT.csv] [--cases DIR] [-j N] [--shard K/N] "
+      "[--no-case-rows]",
+      kUsage};
   return u;
 }
 
@@ -90,9 +98,12 @@ std::optional<int> parseOptions(const std::vector<std::string>& args, Options& o
   app.add_option("--cases", o.casesDir)->check(cli::nonEmptyName());
   app.add_option("-j", o.envelope.threads)->check(CLI::Range(1, 4096));
   app.add_option("--shard", shard)->check(shardValidator(o.envelope));
+  bool noCaseRows = false;
+  app.add_flag("--no-case-rows", noCaseRows);
   if (const std::optional<int> status = cli::parseOptions(app, args, usage(), out, err)) {
     return status;
   }
+  o.envelope.caseRows = !noCaseRows;
   if (o.out.empty()) {
     o.out = std::filesystem::path(o.data).replace_extension(".duty.csv").string();
   }
@@ -137,12 +148,16 @@ class DutyRun {
       if (!o_.casesDir.empty() || o_.envelope.shards > 1) {
         return fileError("--cases and --shard need an [envelope] table in \"" + o_.ratings + "\"");
       }
-      const std::string collision = outputCollision({o_.data, o_.ratings}, consoleFd_, {o_.out});
+      const std::string collision = outputCollision(
+          {o_.data, o_.ratings}, consoleFd_, {o_.out, envelopeFiles(o_.out, o_.envelope).verdict});
       if (!collision.empty()) return fileError(collision);
       return nominal(study, ratings);
     }
     EnvelopeFiles files = envelopeFiles(o_.out, o_.envelope);
     files.casesDir = o_.casesDir;
+    if (!o_.envelope.caseRows && o_.envelope.shards > 1) {
+      return fileError("--no-case-rows leaves out the rows that merging the shards reads");
+    }
     const CaseFolder caseFolder{o_.casesDir,
                                 CaseSequence(*ratings.envelope, study.table.NB).count(),
                                 o_.envelope.shard, o_.envelope.shards};
@@ -158,7 +173,8 @@ class DutyRun {
  private:
   static std::vector<std::string> tablesOf(const EnvelopeFiles& files) {
     std::vector<std::string> tables;
-    for (const std::string* table : {&files.duty, &files.cases, &files.envelope, &files.band}) {
+    for (const std::string* table : {&files.duty, &files.cases, &files.envelope, &files.band,
+                                     &files.verdict, &files.identity}) {
       if (!table->empty()) tables.push_back(*table);
     }
     return tables;
@@ -170,7 +186,10 @@ class DutyRun {
   }
 
   int nominal(const Study& study, const Ratings& ratings) {
-    const FilterDuty duty = filterDuty(study, ratings);
+    const auto buses = harmonicBuses(study, ratings);
+    const FilterDuty duty = filterDuty(study, ratings, buses);
+    const Distortion distortion = busDistortion(study, buses);
+    const CaseVerdict verdict = caseVerdict(duty, distortion);
     // The study is short: a stop asked for while it ran comes before the
     // console shows a verdict.
     if (const int signal = korvant::stopRequested()) {
@@ -179,18 +198,24 @@ class DutyRun {
     out_ << "korvant-duty: " << o_.data << " against " << o_.ratings << " (" << ratings.standard
          << ")\n\n";
     printFilterDuty(out_, study, duty);
-    out_ << (duty.over ? "Verdict: OVER, a check exceeds its limit\n"
-                       : "Verdict: OK, every check within its limit\n");
+    out_ << '\n';
+    printBusDistortion(out_, distortion);
+    printStudyVerdict(out_, verdict);
     std::string csv(kDutyCsvHeader);
-    appendDutyRows(csv, "nominal", duty);
-    std::string error;
-    OutputFile file;
-    if (!file.open(o_.out, error) || !file.write(csv, error) || !file.close(error) ||
-        !file.putInPlace(error)) {
-      return fileError("cannot write \"" + o_.out + "\": " + error);
+    appendDutyRows(csv, caseColumns(0, "nominal"), duty);
+    std::string verdictCsv;
+    appendVerdictCsv(verdictCsv, runVerdict(verdict));
+    const std::string verdictPath = envelopeFiles(o_.out, o_.envelope).verdict;
+    for (const auto& [path, text] : {std::pair{&o_.out, &csv}, {&verdictPath, &verdictCsv}}) {
+      std::string error;
+      OutputFile file;
+      if (!file.open(*path, error) || !file.write(*text, error) || !file.close(error) ||
+          !file.putInPlace(error)) {
+        return fileError("cannot write \"" + *path + "\": " + error);
+      }
     }
-    out_ << "Duty table: " << o_.out << "\n";
-    return duty.over ? kOverLimit : kAllWithinLimits;
+    out_ << "Duty table: " << o_.out << "\nVerdict table: " << verdictPath << "\n";
+    return verdict.over() ? kOverLimit : kAllWithinLimits;
   }
 
   const Options& o_;

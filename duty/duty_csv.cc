@@ -16,6 +16,10 @@ double appendNumberRead(std::string& out, double value) {
   return read;
 }
 
+std::string caseColumns(std::int64_t number, std::string_view kind) {
+  return std::to_string(number) + "," + std::string(kind);
+}
+
 namespace {
 
 // `read(row, value, percent, limit)` gets each row's numbers as written.

@@ -2,6 +2,7 @@
 // The long-format duty table: one row per branch and check, a last row of
 // the filter's total losses. Read by spreadsheets and pandas as it is.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,14 +13,18 @@
 namespace duty {
 
 inline constexpr std::string_view kDutyCsvHeader =
-    "case,branch,check,value,unit,rating,percent,limit_percent,verdict\n";
+    "case,case_kind,branch,check,value,unit,rating,percent,limit_percent,verdict\n";
 
-// Appends the rows of one case; `caseName` fills the first column.
-void appendDutyRows(std::string& out, std::string_view caseName, const FilterDuty& duty);
+// Appends the rows of one case: its number (0: the nominal study) and kind
+// ("nominal", "corner", "contingency", "sample") fill the first columns.
+void appendDutyRows(std::string& out, std::string_view caseColumns, const FilterDuty& duty);
+
+// "17,contingency": the first two columns of a case's rows.
+std::string caseColumns(std::int64_t number, std::string_view kind);
 
 // The same, and into `read` the rows as the envelope reads them back from
 // that text (EnvelopeSummary::readCase): its numbers, not its text, go on.
-void appendDutyRows(std::string& out, std::string_view caseName, const FilterDuty& duty,
+void appendDutyRows(std::string& out, std::string_view caseColumns, const FilterDuty& duty,
                     std::vector<CaseFigures::Row>& read);
 
 // Seven significant digits: 0.00005 % of the value at most.

@@ -1,6 +1,7 @@
 #include "duty/envelope_cases.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "analysis/bank/single_precision.h"
@@ -26,6 +27,24 @@ std::string trimmedRight(std::string text) {
   return text;
 }
 
+// The data file gives the supply and the load by their reactances at the
+// fundamental (SCC with X/R, QLOAD), but what they keep when the frequency
+// moves is their inductance: at FHZ + d each reactance is r = (FHZ + d)/FHZ
+// times its nominal one, the resistances as they are. The supply's X and R
+// with ZCC = UKV²/SCC, X = ZCC/√(1 + 1/XR²), R = X/XR: X/R becomes r·XR and
+// SCC becomes SCC·√(1 + 1/XR²)/√(r² + 1/XR²).
+void keepInductances(StudyRecords& r, double deviationHz) {
+  const double FHZ = r.network.FHZ, ratio = (FHZ + deviationHz) / FHZ;
+  r.network.FHZ = f32(FHZ + deviationHz);
+  if (r.network.SCC > 0.0f && r.network.XR > 0.0f) {
+    const double XR = r.network.XR, inverse = 1 / (XR * XR);
+    r.network.SCC =
+        f32(r.network.SCC * std::sqrt(1 + inverse) / std::sqrt(ratio * ratio + inverse));
+    r.network.XR = f32(XR * ratio);
+  }
+  if (r.load.QLOAD != 0.0f) r.load.QLOAD = f32(r.load.QLOAD / ratio);
+}
+
 }  // namespace
 
 const char* caseKindName(CaseKind kind) {
@@ -35,7 +54,7 @@ const char* caseKindName(CaseKind kind) {
     case CaseKind::Corner:
       return "corner";
     case CaseKind::CornerContingency:
-      return "corner+contingency";
+      return "contingency";
     case CaseKind::Sample:
       return "sample";
   }
@@ -197,8 +216,8 @@ StudyRecords caseRecords(const Study& nominal, const StudyRecords& nominalRecord
   }
   r.load = nominal.load;
   r.network = nominal.network;
-  r.network.FHZ = f32(double(r.network.FHZ) + conditions.frequencyHz);
   if (conditions.hasShortCircuit) r.network.SCC = f32(conditions.shortCircuitMva);
+  if (conditions.frequencyHz != 0) keepInductances(r, conditions.frequencyHz);
   const double v = conditions.busVoltagePu;
   if (v != 1) {
     // The load and network impedances stay those of the nominal voltage:

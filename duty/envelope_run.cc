@@ -27,6 +27,7 @@
 #include "duty/scan_band.h"
 #include "duty/shard_identity.h"
 #include "duty/text_file.h"
+#include "duty/verdict_table.h"
 
 namespace duty {
 namespace {
@@ -349,7 +350,7 @@ void stopIfRequested(Progress progress) {
 // envelope (none for a shard) or the shard's identity written, then every
 // table given its name, all together once each is whole; a shard's identity
 // last, since it vouches for the others.
-void putTablesInPlace(Output& duty, Output& cases, const ScanBand& band,
+void putTablesInPlace(std::optional<Output>& duty, Output& cases, const ScanBand& band,
                       const EnvelopeSummary& summary, const EnvelopeFiles& files, Progress progress,
                       std::optional<ShardIdentity> identity) {
   stopIfRequested(progress);
@@ -358,13 +359,20 @@ void putTablesInPlace(Output& duty, Output& cases, const ScanBand& band,
   Output bandFile(files.band);
   bandFile.write(bandText);
   bandFile.close();
-  std::optional<Output> envelopeFile, identityFile;
+  std::optional<Output> envelopeFile, verdictFile, identityFile;
   if (!files.envelope.empty()) {
     std::string text;
     summary.appendCsv(text);
     envelopeFile.emplace(files.envelope);
     envelopeFile->write(text);
     envelopeFile->close();
+  }
+  if (!files.verdict.empty()) {
+    std::string text;
+    appendVerdictCsv(text, summary.verdict());
+    verdictFile.emplace(files.verdict);
+    verdictFile->write(text);
+    verdictFile->close();
   }
   if (identity) {
     identity->bandDigest = digestOf(bandText);
@@ -373,10 +381,11 @@ void putTablesInPlace(Output& duty, Output& cases, const ScanBand& band,
     identityFile->close();
   }
   stopIfRequested(progress);
-  duty.putInPlace();
+  if (duty) duty->putInPlace();
   cases.putInPlace();
   bandFile.putInPlace();
   if (envelopeFile) envelopeFile->putInPlace();
+  if (verdictFile) verdictFile->putInPlace();
   if (identityFile) identityFile->putInPlace();
 }
 
@@ -394,10 +403,11 @@ EnvelopeFiles envelopeFiles(const std::string& dutyPath, const EnvelopeOptions& 
     files.identity = shard + ".identity.csv";
     return files;
   }
-  files.duty = dutyPath;
+  files.duty = options.caseRows ? base + ".case-duty.csv" : "";
   files.cases = base + ".cases.csv";
   files.envelope = base + ".envelope.csv";
   files.band = base + ".band.csv";
+  files.verdict = base + ".verdict.csv";
   return files;
 }
 
@@ -440,8 +450,12 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
     }
     TableDigests digests;
     digests.on = !files.identity.empty();
-    Output duty(files.duty), cases(files.cases);
-    duty.write(kDutyCsvHeader);
+    std::optional<Output> duty;
+    if (!files.duty.empty()) {
+      duty.emplace(files.duty);
+      duty->write(kDutyCsvHeader);
+    }
+    Output cases(files.cases);
     cases.write(evaluator.casesHeader());
     digests.add(kDutyCsvHeader, evaluator.casesHeader());
     auto writeCaseFile = [&](const CaseConditions& conditions) {
@@ -467,7 +481,7 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
       for (; !korvant::stopRequested() && nextConditions(conditions); ++done) {
         evaluator.evaluate(conditions, outcome);
         writeCaseFile(conditions);
-        duty.write(outcome.dutyRows);
+        if (duty) duty->write(outcome.dutyRows);
         cases.write(outcome.caseRow);
         digests.add(outcome.dutyRows, outcome.caseRow);
         summary.add(outcome.figures);
@@ -477,7 +491,7 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
     } else {
       // With more threads than one, the tables are written by a thread of
       // their own.
-      BackgroundWriter tables({&duty, &cases});
+      BackgroundWriter tables({duty ? &*duty : nullptr, &cases});
       // A ring of a few thousand cases, fewer for long scans.
       const std::int64_t points = std::max(1, scanPoints(nominal.scan));
       const std::int64_t ring =
@@ -495,7 +509,7 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
             fold.summary.add(o.figures);
             fold.band.add(o.number, o.scanZ);
             writeCaseFile(conditions);
-            text.duty += o.dutyRows;
+            if (duty) text.duty += o.dutyRows;
             text.cases += o.caseRow;
           },
           [&](BlockText& text) {
@@ -511,7 +525,7 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
       }
       tables.finish();
     }
-    duty.close();
+    if (duty) duty->close();
     cases.close();
     std::optional<ShardIdentity> identity;
     if (!files.identity.empty()) identity = shardIdentity(options, total, summary.cases(), digests);
@@ -526,8 +540,9 @@ int runEnvelope(const StudyRecords& records, const Study& nominal, const Ratings
           << "\nScan band: " << files.band << "\nShard identity: " << files.identity << "\n";
     } else {
       summary.print(out);
-      out << "Duty table: " << files.duty << "\nCases: " << files.cases
-          << "\nEnvelope: " << files.envelope << "\nScan band: " << files.band << "\n";
+      if (duty) out << "Duty table: " << files.duty << "\n";
+      out << "Cases: " << files.cases << "\nEnvelope: " << files.envelope
+          << "\nScan band: " << files.band << "\nVerdict table: " << files.verdict << "\n";
     }
   } catch (const FileError& e) {
     progress.finish();

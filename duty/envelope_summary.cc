@@ -50,10 +50,6 @@ void appendExtreme(std::string& out, std::string_view item, std::string_view bra
   out += '\n';
 }
 
-std::string padLeft(const std::string& text, std::size_t width) {
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
 std::string padRight(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
@@ -61,12 +57,14 @@ std::string padRight(const std::string& text, std::size_t width) {
 void printExtreme(std::ostream& out, const std::string& title, const Extreme& e, int decimals) {
   if (!e.seen) return;
   const std::string unit = e.unit == "%" ? " %" : "";
-  out << "  " << padRight(title, 26) << padLeft(fixedText(e.highest, decimals) + unit, 11)
-      << padLeft(std::to_string(e.highestCase), 7)
-      << padLeft(fixedText(e.lowest, decimals) + unit, 11)
-      << padLeft(std::to_string(e.lowestCase), 7);
+  auto figure = [&](double value) {
+    return (e.hasLimit ? percentText(value, e.limit) : fixedText(value, decimals)) + unit;
+  };
+  out << "  " << padRight(title, 26) << column(figure(e.highest), 11)
+      << column(std::to_string(e.highestCase), 7) << column(figure(e.lowest), 11)
+      << column(std::to_string(e.lowestCase), 7);
   if (e.hasLimit) {
-    out << padLeft(shortestText(e.limit) + " %", 8) << "  " << (e.over ? "OVER" : "OK");
+    out << column(shortestText(e.limit) + " %", 8) << "  " << (e.over ? "OVER" : "OK");
   } else if (e.unit != "%" && !e.unit.empty()) {
     out << "  " << e.unit;
   }
@@ -127,40 +125,40 @@ EnvelopeSummary::EnvelopeSummary(std::string_view casesHeader) {
   for (std::string_view f : splitCsv(casesHeader)) header_.emplace_back(f);
   resonanceOrder_.unit = "";
   resonanceZ_.unit = "ohm";
-  thdv_.unit = largestDu_.unit = worst_.unit = "%";
+  thdv_.unit = largestDu_.unit = "%";
   totalLosses_.unit = "kW";
 }
 
 bool EnvelopeSummary::readDutyRow(const std::vector<std::string_view>& f, CaseFigures& figures,
                                   std::string& error) {
-  if (f.size() != 9) {
-    error = "a duty row without its 9 fields";
+  if (f.size() != 10) {
+    error = "a duty row without its 10 fields";
     return false;
   }
   CaseFigures::Row row;
-  if (!readWhole(f[3], row.value)) {
-    error = "a duty value that is not a number: " + std::string(f[3]);
+  if (!readWhole(f[4], row.value)) {
+    error = "a duty value that is not a number: " + std::string(f[4]);
     return false;
   }
-  row.check = checkIndex(f[2]);
+  row.check = checkIndex(f[3]);
   if (row.check < 0) {
     error = "a duty row of an unknown check";
     return false;
   }
-  if (f[1] != "all") {
-    const auto b = std::from_chars(f[1].data(), f[1].data() + f[1].size(), row.branch);
+  if (f[2] != "all") {
+    const auto b = std::from_chars(f[2].data(), f[2].data() + f[2].size(), row.branch);
     if (b.ec != std::errc() || row.branch < 1) {
       error = "a duty row of an unknown branch";
       return false;
     }
   }
-  if (!f[6].empty()) {
+  if (!f[7].empty()) {
     row.rated = true;
-    if (!readWhole(f[6], row.value) || !readWhole(f[7], row.limit)) {
+    if (!readWhole(f[7], row.value) || !readWhole(f[8], row.limit)) {
       error = "a percent or limit that is not a number";
       return false;
     }
-    row.over = f[8] == "OVER";
+    row.over = f[9] == "OVER";
   }
   figures.rows.push_back(row);
   return true;
@@ -172,7 +170,7 @@ bool EnvelopeSummary::readCase(std::string_view dutyRows, std::string_view caseR
   const std::vector<std::string_view> c = splitCsv(caseRow);
   figures.rows.clear();
   figures.tuning.clear();
-  figures.hasResonance = figures.hasWorst = false;
+  figures.hasResonance = false;
   if (c.size() != header_.size() || !readWhole(c[0], figures.number)) {
     error = "a cases row that does not match the header";
     return false;
@@ -183,8 +181,10 @@ bool EnvelopeSummary::readCase(std::string_view dutyRows, std::string_view caseR
   });
   if (!ok) return false;
   figures.kind = std::string(c[1]);
+  bool busOver = false;
   for (std::size_t i = 0; i < c.size(); ++i) {
     const std::string& name = header_[i];
+    if (name == "bus_verdict") busOver = c[i] == "OVER";
     double value = 0;
     if (c[i].empty() || !readWhole(c[i], value)) continue;
     if (name.rfind("tuning_order_", 0) == 0) {
@@ -202,15 +202,24 @@ bool EnvelopeSummary::readCase(std::string_view dutyRows, std::string_view caseR
       figures.largestDu = value;
     } else if (name == "du_limit_percent") {
       figures.duLimit = value;
-    } else if (name == "worst_percent" && i + 2 < c.size()) {
-      figures.hasWorst = true;
-      figures.worst = value;
-      figures.worstWhat = "branch " + std::string(c[i + 1]) + " " + std::string(c[i + 2]);
-      std::replace(figures.worstWhat.begin(), figures.worstWhat.end(), '_', ' ');
     }
   }
+  setCaseVerdict(figures, busOver);
   figures.over = c.back() == "OVER";
   return true;
+}
+
+void setCaseVerdict(CaseFigures& f, bool busOver) {
+  CaseVerdict& v = f.verdict;
+  v = CaseVerdict{};
+  for (const CaseFigures::Row& row : f.rows) {
+    if (!row.rated) continue;
+    v.add(CheckGroup::Equipment, f.number, row.branch, checkName(static_cast<Check>(row.check)),
+          row.value, row.limit, row.over);
+  }
+  v.add(CheckGroup::Bus, f.number, 0, kThdvCheck, f.thdv, f.thdvLimit, false);
+  v.add(CheckGroup::Bus, f.number, 0, kLargestDuCheck, f.largestDu, f.duLimit, false);
+  v.busOver = busOver;
 }
 
 // std::map keeps its entries in place, so their addresses can be kept.
@@ -267,10 +276,11 @@ void EnvelopeSummary::add(const CaseFigures& f) {
   largestDu_.limit = f.duLimit;
   largestDu_.limitCase = number;
   largestDu_.over = largestDu_.over || f.largestDu > f.duLimit;
-  if (f.hasWorst) {
-    if (!worst_.seen || f.worst > worst_.highest) worstWhat_ = f.worstWhat;
-    worst_.add(f.worst, number);
-  }
+  worst_.keep(f.verdict.worst());
+  worstEquipment_.keep(f.verdict.equipment);
+  worstBus_.keep(f.verdict.bus);
+  if (f.verdict.equipmentOver) ++equipmentOver_;
+  if (f.verdict.busOver) ++busOver_;
   if (f.over) ++casesOver_;
 }
 
@@ -284,14 +294,13 @@ void EnvelopeSummary::merge(const EnvelopeSummary& other) {
   thdv_.merge(other.thdv_);
   largestDu_.merge(other.largestDu_);
   totalLosses_.merge(other.totalLosses_);
-  const Extreme& w = other.worst_;
-  if (w.seen && (!worst_.seen || w.highest > worst_.highest ||
-                 (w.highest == worst_.highest && w.highestCase < worst_.highestCase))) {
-    worstWhat_ = other.worstWhat_;
-  }
-  worst_.merge(w);
+  worst_.keep(other.worst_);
+  worstEquipment_.keep(other.worstEquipment_);
+  worstBus_.keep(other.worstBus_);
   cases_ += other.cases_;
   casesOver_ += other.casesOver_;
+  equipmentOver_ += other.equipmentOver_;
+  busOver_ += other.busOver_;
   for (const auto& [kind, n] : other.kinds_) kinds_[kind] += n;
 }
 
@@ -310,13 +319,20 @@ void EnvelopeSummary::appendCsv(std::string& out) const {
   appendExtreme(out, "resonance_z", "", resonanceZ_);
   appendExtreme(out, "thdv", "", thdv_);
   appendExtreme(out, "largest_du", "", largestDu_);
-  out += "verdict,all,cases," + std::to_string(cases_) + ",," + std::to_string(casesOver_) + ",,," +
-         (over() ? "OVER" : "OK") + "\n";
+}
+
+RunVerdict EnvelopeSummary::verdict() const {
+  RunVerdict v;
+  v.cases = cases_;
+  v.equipment = {equipmentOver_, worstEquipment_};
+  v.bus = {busOver_, worstBus_};
+  v.all = {casesOver_, worst_};
+  return v;
 }
 
 void EnvelopeSummary::print(std::ostream& out) const {
   out << cases_ << " cases:";
-  const char* kinds[] = {"nominal", "corner", "corner+contingency", "sample"};
+  const char* kinds[] = {"nominal", "corner", "contingency", "sample"};
   bool first = true;
   for (const char* k : kinds) {
     const auto n = kinds_.find(k);
@@ -345,18 +361,23 @@ void EnvelopeSummary::print(std::ostream& out) const {
   printExtreme(out, "largest harmonic DU/UF", largestDu_, 2);
   printExtreme(out, "filter losses, all", totalLosses_, 2);
   out << '\n';
+  const std::string of = " of " + std::to_string(cases_) + " cases";
   if (over()) {
-    out << "Verdict: OVER in " << casesOver_ << " of " << cases_ << " cases; the highest, "
-        << fixedText(worst_.highest, 2) << " % of rating, in case " << worst_.highestCase << " ("
-        << worstWhat_ << ")\n";
+    out << "Verdict: OVER in " << casesOver_ << of;
   } else {
     out << "Verdict: OK, every check of every case within its limit";
-    if (worst_.seen) {
-      out << "; the highest, " << fixedText(worst_.highest, 2) << " % of rating, in case "
-          << worst_.highestCase << " (" << worstWhat_ << ")";
-    }
-    out << '\n';
   }
+  if (worst_.seen) {
+    out << "; the worst, " << worstText(worst_) << ", in case " << worst_.caseNumber;
+  }
+  auto group = [&](const char* name, std::int64_t over) {
+    out << name << (over > 0 ? " OVER in " + std::to_string(over) + of : std::string(" OK"));
+  };
+  out << "\n         ";
+  group("equipment", equipmentOver_);
+  out << "; ";
+  group("bus voltage distortion", busOver_);
+  out << '\n';
 }
 
 }  // namespace duty

@@ -15,6 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "duty/case_verdict.h"
+#include "duty/verdict_table.h"
+
 namespace duty {
 
 struct Extreme {
@@ -52,11 +55,13 @@ struct CaseFigures {
   bool hasResonance = false;
   double resonanceOrder = 0, resonanceZ = 0;
   double thdv = 0, thdvLimit = 0, largestDu = 0, duLimit = 0;
-  bool hasWorst = false;
-  double worst = 0;
-  std::string worstWhat;
+  CaseVerdict verdict;  // from the figures above: see setCaseVerdict
   bool over = false;
 };
+
+// The case's verdict from its rated rows and bus figures as read; `busOver`
+// as the case's own bus verdict says.
+void setCaseVerdict(CaseFigures& figures, bool busOver);
 
 class EnvelopeSummary {
  public:
@@ -85,6 +90,7 @@ class EnvelopeSummary {
   }
 
   void appendCsv(std::string& out) const;
+  RunVerdict verdict() const;
   void print(std::ostream& out) const;
 
   std::int64_t cases() const { return cases_; }
@@ -107,9 +113,9 @@ class EnvelopeSummary {
   Extreme* tuningEntry(int branch);
   std::array<std::array<Extreme*, 9>, 21> checkCache_{};
   std::array<Extreme*, 21> tuningCache_{};
-  Extreme resonanceOrder_, resonanceZ_, thdv_, largestDu_, totalLosses_, worst_;
-  std::string worstWhat_;
-  std::int64_t cases_ = 0, casesOver_ = 0;
+  Extreme resonanceOrder_, resonanceZ_, thdv_, largestDu_, totalLosses_;
+  WorstCheck worst_, worstEquipment_, worstBus_;
+  std::int64_t cases_ = 0, casesOver_ = 0, equipmentOver_ = 0, busOver_ = 0;
   std::map<std::string, std::int64_t> kinds_;
 };
 

@@ -45,10 +45,8 @@ CaseFigures caseFigures(std::int64_t n) {
   f.thdvLimit = 5 + static_cast<double>(n % 2);
   f.largestDu = value[(n + 6) % 8] / 2;
   f.duLimit = 3 + static_cast<double>(n % 4);
-  f.hasWorst = true;
-  f.worst = value[n] * 10;
-  f.worstWhat = "branch 1 case " + std::to_string(n);
-  f.over = rated.over;
+  setCaseVerdict(f, f.thdv > f.thdvLimit);
+  f.over = f.verdict.over();
   return f;
 }
 

@@ -3,7 +3,7 @@
 namespace duty {
 
 FilterDuty filterDuty(const Study& study, const Ratings& ratings) {
-  return filterDuty(study, ratings, harmonicBuses(study));
+  return filterDuty(study, ratings, harmonicBuses(study, ratings));
 }
 
 FilterDuty filterDuty(const Study& study, const Ratings& ratings,

@@ -230,6 +230,13 @@ ResistanceLaw resistanceLaw(const TableReader& r, const toml::node& node, const 
   r.fail(node, key, "is \"" + law + "\"; it must be \"constant\", \"sqrt\" or \"linear\"");
 }
 
+Connection connection(const TableReader& r, const toml::node& node, const std::string& key) {
+  const std::string text = r.text(node, key);
+  if (text == "ungrounded-wye") return Connection::UngroundedWye;
+  if (text == "grounded-wye") return Connection::GroundedWye;
+  r.fail(node, key, "is \"" + text + "\"; it must be \"ungrounded-wye\" or \"grounded-wye\"");
+}
+
 BranchRatings readBranch(const toml::table& table, const std::string& file, int index) {
   BranchRatings b;
   b.line = lineOf(table);
@@ -254,6 +261,8 @@ BranchRatings readBranch(const toml::table& table, const std::string& file, int 
        }},
       {"resistance_law", [&](const toml::node& n,
                              const std::string& k) { b.resistanceLaw = resistanceLaw(r, n, k); }},
+      {"connection",
+       [&](const toml::node& n, const std::string& k) { b.connection = connection(r, n, k); }},
   });
   for (const char* key : {"units_in_series", "units_in_parallel", "unit_kv", "unit_kvar"}) {
     r.require(key, b.line);

@@ -26,6 +26,11 @@ struct Limits {
 // How the reactor's series resistance grows with the harmonic order h.
 enum class ResistanceLaw { Constant, Sqrt, Linear };
 
+// How a branch's capacitor bank is connected: an ungrounded wye (the common
+// medium-voltage bank, its unbalance protection on the neutral) lets the
+// neutral shift when a unit is lost, a grounded wye holds it.
+enum class Connection { UngroundedWye, GroundedWye };
+
 struct BranchRatings {
   int unitsInSeries = 0;     // capacitor units in series per phase
   int unitsInParallel = 0;   // units in parallel in each series group
@@ -34,6 +39,7 @@ struct BranchRatings {
   double reactorRatedA = 0;  // rated rms current of the reactor; 0: not rated
   double capacitorLossWPerKvar = 0;
   ResistanceLaw resistanceLaw = ResistanceLaw::Constant;
+  Connection connection = Connection::UngroundedWye;
   int line = 0;  // line of its [[branch]] header
 };
 

@@ -19,6 +19,7 @@
 #include "duty/scan_band.h"
 #include "duty/shard_identity.h"
 #include "duty/text_file.h"
+#include "duty/verdict_table.h"
 
 namespace duty {
 namespace {
@@ -26,8 +27,9 @@ namespace {
 constexpr const char* kMergeUsage =
     "usage: korvant-duty merge [-o OUT.csv] SHARD.duty.csv...\n"
     "Joins the shards of an envelope run (BASE.shard-K-of-N.duty.csv, each beside its\n"
-    ".cases.csv, .band.csv and .identity.csv) into OUT.csv, OUT.cases.csv,\n"
-    "OUT.envelope.csv and OUT.band.csv (default BASE.duty.csv, BASE.cases.csv and so on).\n"
+    ".cases.csv, .band.csv and .identity.csv) into the tables one run writes,\n"
+    "OUT.case-duty.csv, OUT.cases.csv, OUT.envelope.csv, OUT.band.csv and\n"
+    "OUT.verdict.csv (default BASE.case-duty.csv and so on).\n"
     "Exit status: 0 every check within its limit, 3 a check over its limit,\n"
     "1 a usage or file error, 2 shards that are not the whole of one run.\n";
 
@@ -145,9 +147,13 @@ void checkDigests(const ShardFiles& files, const ShardIdentity& id) {
 
 // The header line of a cases table of some study, with its line end.
 bool isCasesHeader(const std::string& line) {
-  const std::int64_t fields = std::count(line.begin(), line.end(), ',') + 1;
-  const std::int64_t branches = (fields - 17) / 3;
-  return branches >= 1 && 17 + 3 * branches == fields && casesTableHeader(branches) == line;
+  int branches = 0;
+  const std::string column = ",capacitance_percent_";
+  for (std::size_t at = line.find(column); at != std::string::npos && branches <= 20;
+       at = line.find(column, at + 1)) {
+    ++branches;
+  }
+  return branches >= 1 && branches <= 20 && casesTableHeader(branches) == line;
 }
 
 // One shard's tables read a line at a time, in case order: its cases are K,
@@ -187,7 +193,10 @@ class ShardTables {
     bool total = false;
     std::int64_t last = dutyLine_;
     while (hasDuty_ && dutyCase_ == key) {
-      total = dutyLine_text_.compare(key.size(), 18, ",all,losses_total,") == 0;
+      // The row "CASE,KIND,all,losses_total,..." ends a case's rows.
+      const std::size_t kindEnd = dutyLine_text_.find(',', key.size() + 1);
+      total = kindEnd != std::string::npos &&
+              dutyLine_text_.compare(kindEnd, 18, ",all,losses_total,") == 0;
       last = dutyLine_;
       dutyRows += dutyLine_text_;
       dutyRows += '\n';
@@ -305,7 +314,8 @@ void refuseCollisions(const std::vector<ShardFiles>& files, const EnvelopeFiles&
     for (const std::string* name : {&f.duty, &f.cases, &f.band, &f.identity}) read.push_back(*name);
   }
   const std::string collision = outputCollision(
-      read, consoleFd, {outputs.duty, outputs.cases, outputs.envelope, outputs.band});
+      read, consoleFd,
+      {outputs.duty, outputs.cases, outputs.envelope, outputs.band, outputs.verdict});
   if (!collision.empty()) throw MergeError{kUsageOrFileError, collision};
 }
 
@@ -364,8 +374,13 @@ void writeTables(const Shards& shards, const EnvelopeFiles& out, const EnvelopeS
   Output bandFile(out.band);
   bandFile.write(text);
   bandFile.close();
+  std::string verdict;
+  appendVerdictCsv(verdict, summary.verdict());
+  Output verdictFile(out.verdict);
+  verdictFile.write(verdict);
+  verdictFile.close();
   stopIfRequested(summary.cases());
-  for (Output* table : {&duty, &cases, &envelope, &bandFile}) table->putInPlace();
+  for (Output* table : {&duty, &cases, &envelope, &bandFile, &verdictFile}) table->putInPlace();
 }
 
 int merge(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -401,7 +416,8 @@ int merge(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   out << "korvant-duty merge: " << m.shards.size() << " shards\n";
   summary->print(out);
   out << "Duty table: " << outputs.duty << "\nCases: " << outputs.cases
-      << "\nEnvelope: " << outputs.envelope << "\nScan band: " << outputs.band << "\n";
+      << "\nEnvelope: " << outputs.envelope << "\nScan band: " << outputs.band
+      << "\nVerdict table: " << outputs.verdict << "\n";
   return summary->over() ? kOverLimit : kAllWithinLimits;
 }
 

@@ -8,6 +8,8 @@
 #include <limits>
 #include <sstream>
 
+#include "plot/axis.h"
+
 namespace plot {
 namespace {
 
@@ -106,7 +108,7 @@ std::string baseOf(const std::string& casesPath) {
 }
 
 bool readEnvelopeRows(std::istream& in, const std::string& name, DutyPicture* picture,
-                      std::string* cases, DutyTableError* error) {
+                      DutyTableError* error) {
   return readTable(
       in, name, "item,branch,unit,highest,highest_case,lowest,lowest_case,limit_percent,verdict",
       [&](const std::vector<std::string>& f, std::string& message) {
@@ -114,7 +116,6 @@ bool readEnvelopeRows(std::istream& in, const std::string& name, DutyPicture* pi
           message = "a row without the 9 fields of the header";
           return false;
         }
-        if (f[0] == "verdict") *cases = f[3];
         // The bus's rows have no branch, or "all".
         if (f[2] != "%" || f[7].empty() || f[1].empty() || f[1] == "all") return true;
         RatingBar bar;
@@ -153,36 +154,74 @@ bool readBandRows(std::istream& in, const std::string& name, DutyPicture* pictur
       error);
 }
 
+// "branch 2 reactor rms current", "bus voltage distortion THDv".
+std::string checkDescription(const std::string& branch, std::string check) {
+  if (branch.empty()) {
+    if (check == "thdv") return "bus voltage distortion THDv";
+    if (check == "largest_du") return "bus largest harmonic DU/UF";
+    return "bus " + check;
+  }
+  for (char& c : check) c = c == '_' ? ' ' : c;
+  return "branch " + branch + " " + check;
+}
+
+// The verdict's row of all checks: the number of cases and the worst.
+bool readVerdictRows(std::istream& in, const std::string& name, std::string* cases,
+                     std::string* worst, DutyTableError* error) {
+  return readTable(
+      in, name,
+      "group,cases,over,worst_case,worst_branch,worst_check,worst_percent,limit_percent,"
+      "worst_utilisation,verdict",
+      [&](const std::vector<std::string>& f, std::string& message) {
+        if (f.size() != 10) {
+          message = "a row without the 10 fields of the header";
+          return false;
+        }
+        if (f[0] != "all") return true;
+        *cases = f[1];
+        double percent = 0, limit = 0;
+        if (f[3].empty()) return true;
+        if (!numberIn(f[6], "worst_percent", kPercents, percent, message) ||
+            !numberIn(f[7], "limit_percent", kPercents, limit, message)) {
+          return false;
+        }
+        *worst = "; the worst: case " + f[3] + ", " + checkDescription(f[4], f[5]) + ", " +
+                 fixed(percent, 2) + " % of its " + f[7] + " % limit";
+        return true;
+      },
+      error);
+}
+
 }  // namespace
 
 bool readDutyTable(std::istream& in, const std::string& name, DutyPicture* picture,
                    DutyTableError* error) {
-  std::string firstCase;
+  std::string firstCase, firstKind;
   bool first = true;
   const bool ok = readTable(
-      in, name, "case,branch,check,value,unit,rating,percent,limit_percent,verdict",
+      in, name, "case,case_kind,branch,check,value,unit,rating,percent,limit_percent,verdict",
       [&](const std::vector<std::string>& f, std::string& message) {
-        if (f.size() != 9) {
-          message = "a row without the 9 fields of the header";
+        if (f.size() != 10) {
+          message = "a row without the 10 fields of the header";
           return false;
         }
-        if (first) firstCase = f[0], first = false;
-        if (f[0] != firstCase || f[6].empty()) return true;
+        if (first) firstCase = f[0], firstKind = f[1], first = false;
+        if (f[0] != firstCase || f[7].empty()) return true;
         RatingBar bar;
-        bar.check = f[2];
-        if (!branchIn(f[1], bar.branch, message) ||
-            !numberIn(f[6], "percent", kPercents, bar.percent, message) ||
-            !numberIn(f[7], "limit_percent", kPercents, bar.limit, message)) {
+        bar.check = f[3];
+        if (!branchIn(f[2], bar.branch, message) ||
+            !numberIn(f[7], "percent", kPercents, bar.percent, message) ||
+            !numberIn(f[8], "limit_percent", kPercents, bar.limit, message)) {
           return false;
         }
-        bar.over = f[8] == "OVER";
+        bar.over = f[9] == "OVER";
         picture->bars.push_back(bar);
         return true;
       },
       error);
   if (!ok) return false;
   picture->title =
-      firstCase == "nominal" || firstCase.empty()
+      firstKind == "nominal" || firstCase.empty()
           ? "Duty against ratings (korvant-duty): percent of rating"
           : "Duty against ratings (korvant-duty), case " + firstCase + ": percent of rating";
   return true;
@@ -200,15 +239,21 @@ std::string envelopeTableOf(const std::string& casesPath) {
 
 std::string bandTableOf(const std::string& casesPath) { return baseOf(casesPath) + ".band.csv"; }
 
+std::string verdictTableOf(const std::string& casesPath) {
+  return baseOf(casesPath) + ".verdict.csv";
+}
+
 bool readEnvelopeTables(const EnvelopeStreams& tables, DutyPicture* picture,
                         DutyTableError* error) {
-  std::string cases;
-  if (!readEnvelopeRows(tables.envelope, tables.envelopeName, picture, &cases, error) ||
-      !readBandRows(tables.band, tables.bandName, picture, error)) {
+  std::string cases, worst;
+  if (!readEnvelopeRows(tables.envelope, tables.envelopeName, picture, error) ||
+      !readBandRows(tables.band, tables.bandName, picture, error) ||
+      (tables.verdict != nullptr &&
+       !readVerdictRows(*tables.verdict, tables.verdictName, &cases, &worst, error))) {
     return false;
   }
-  picture->title = "Duty against ratings (korvant-duty): highest percent of rating over " +
-                   (cases.empty() ? std::string("the") : cases) + " cases";
+  picture->title =
+      "Highest % of rating over " + (cases.empty() ? std::string("the") : cases) + " cases" + worst;
   return true;
 }
 
@@ -218,7 +263,11 @@ bool readEnvelopeTables(const std::string& casesPath, DutyPicture* picture, Duty
   if (!envelope) return cannotOpen(envelopeName, error);
   std::ifstream band(bandName, std::ios::binary);
   if (!band) return cannotOpen(bandName, error);
-  return readEnvelopeTables({envelope, envelopeName, band, bandName}, picture, error);
+  const std::string verdictName = verdictTableOf(casesPath);
+  std::ifstream verdict(verdictName, std::ios::binary);
+  return readEnvelopeTables(
+      {envelope, envelopeName, band, bandName, verdict ? &verdict : nullptr, verdictName}, picture,
+      error);
 }
 
 }  // namespace plot

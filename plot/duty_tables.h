@@ -48,8 +48,11 @@ bool readDutyTable(std::istream& in, const std::string& name, DutyPicture* pictu
 // (highest percent of each check) and BASE.band.csv.
 std::string envelopeTableOf(const std::string& casesPath);
 std::string bandTableOf(const std::string& casesPath);
+// BASE.verdict.csv: the number of cases and the worst check, for the title.
+std::string verdictTableOf(const std::string& casesPath);
 
-// BASE.cases.csv of an envelope: its envelope and band tables read.
+// BASE.cases.csv of an envelope: its envelope, band and verdict tables read
+// (tables written before the verdict table have none: the title says less).
 bool readEnvelopeTables(const std::string& casesPath, DutyPicture* picture, DutyTableError* error);
 // The same from the two tables' streams, named in the error.
 struct EnvelopeStreams {
@@ -57,6 +60,8 @@ struct EnvelopeStreams {
   std::string envelopeName;
   std::istream& band;
   std::string bandName;
+  std::istream* verdict = nullptr;  // none: no verdict table
+  std::string verdictName = {};
 };
 bool readEnvelopeTables(const EnvelopeStreams& tables, DutyPicture* picture, DutyTableError* error);
 

@@ -19,20 +19,26 @@ using test_support::readFile;
 using test_support::writeFile;
 
 const char kDuty[] =
-    "case,branch,check,value,unit,rating,percent,limit_percent,verdict\n"
-    "nominal,1,capacitor_rms_voltage,8364.931,V,8320,100.54,110,OK\n"
-    "nominal,1,reactor_rms_current,135.5222,A,120,112.9352,100,OVER\n"
-    "nominal,1,losses_total,17.26376,kW,,,,\n"
-    "nominal,2,capacitor_peak_voltage,8556.151,V,8320,102.8384,120,OK\n"
-    "nominal,all,losses_total,25.54186,kW,,,,\n";
+    "case,case_kind,branch,check,value,unit,rating,percent,limit_percent,verdict\n"
+    "0,nominal,1,capacitor_rms_voltage,8364.931,V,8320,100.54,110,OK\n"
+    "0,nominal,1,reactor_rms_current,135.5222,A,120,112.9352,100,OVER\n"
+    "0,nominal,1,losses_total,17.26376,kW,,,,\n"
+    "0,nominal,2,capacitor_peak_voltage,12100.24,V,11766.26,102.8384,120,OK\n"
+    "0,nominal,all,losses_total,25.54186,kW,,,,\n";
 
 const char kEnvelope[] =
     "item,branch,unit,highest,highest_case,lowest,lowest_case,limit_percent,verdict\n"
     "capacitor_rms_voltage,1,%,106.4157,262,99.65643,2,110,OK\n"
     "losses_total,1,kW,25.53715,262,12.56209,2,,\n"
     "tuning_order,1,,5.271532,2,4.379038,253,,\n"
-    "thdv,,%,6.186189,6,0.4345695,173,5,OVER\n"
-    "verdict,all,cases,1289,,295,,,OVER\n";
+    "thdv,,%,6.186189,6,0.4345695,173,5,OVER\n";
+
+const char kVerdict[] =
+    "group,cases,over,worst_case,worst_branch,worst_check,worst_percent,limit_percent,"
+    "worst_utilisation,verdict\n"
+    "equipment,1289,295,195,2,reactor_rms_current,115.6671,100,1.156671,OVER\n"
+    "bus,1289,29,6,,largest_du,6.177401,3,2.059134,OVER\n"
+    "all,1289,300,6,,largest_du,6.177401,3,2.059134,OVER\n";
 
 const char kBand[] =
     "point,order,lowest_z_ohm,lowest_case,highest_z_ohm,highest_case\n"
@@ -63,6 +69,7 @@ TEST_F(DutyTables, RatedRowsOfTheFirstCase) {
 TEST_F(DutyTables, EnvelopeHighestPercentsAndBand) {
   writeFile("s.envelope.csv", kEnvelope);
   writeFile("s.band.csv", kBand);
+  writeFile("s.verdict.csv", kVerdict);
   DutyPicture p;
   DutyTableError e;
   ASSERT_TRUE(readEnvelopeTables("s.cases.csv", &p, &e)) << e.message;
@@ -71,7 +78,13 @@ TEST_F(DutyTables, EnvelopeHighestPercentsAndBand) {
   ASSERT_EQ(p.band.size(), 2u) << "a point without a finite |Z| is left out";
   EXPECT_DOUBLE_EQ(p.band[1].order, 2.5);
   EXPECT_DOUBLE_EQ(p.band[1].highest, 30);
-  EXPECT_NE(p.title.find("over 1289 cases"), std::string::npos);
+  EXPECT_EQ(p.title,
+            "Highest % of rating over 1289 cases; the worst: case 6, bus largest harmonic DU/UF, "
+            "6.18 % of its 3 % limit");
+  writeFile("s.verdict.csv", std::string(kVerdict).substr(0, std::string(kVerdict).find('\n') + 1) +
+                                 "equipment,1\n");
+  EXPECT_FALSE(readEnvelopeTables("s.cases.csv", &p, &e));
+  EXPECT_EQ(e.message, "s.verdict.csv:2: a row without the 10 fields of the header");
 }
 
 TEST_F(DutyTables, TablesThatDoNotRead) {
@@ -82,7 +95,7 @@ TEST_F(DutyTables, TablesThatDoNotRead) {
   writeFile("b.csv", "case,branch\n");
   EXPECT_FALSE(readDutyTable("b.csv", &p, &e));
   EXPECT_EQ(e.message.rfind("b.csv:1: not a table of korvant-duty", 0), 0u) << e.message;
-  writeFile("c.csv", std::string(kDuty) + "nominal,x,capacitor_rms_voltage,1,V,1,1,110,OK\n");
+  writeFile("c.csv", std::string(kDuty) + "0,nominal,x,capacitor_rms_voltage,1,V,1,1,110,OK\n");
   EXPECT_FALSE(readDutyTable("c.csv", &p, &e));
   EXPECT_EQ(e.message, "c.csv:7: the branch \"x\" is not a number from 1 to 20");
   EXPECT_FALSE(e.cannotOpen);
@@ -91,20 +104,21 @@ TEST_F(DutyTables, TablesThatDoNotRead) {
 // What the reliability table of the program leaves to here: the other
 // refusals of a number that cannot be drawn, and the ends of the ranges.
 TEST_F(DutyTables, NumbersOutsideTheirRangesAreRefusedByColumn) {
-  const std::string header = "case,branch,check,value,unit,rating,percent,limit_percent,verdict\n";
+  const std::string header =
+      "case,case_kind,branch,check,value,unit,rating,percent,limit_percent,verdict\n";
   struct Case {
     std::string row, error;
   };
   const Case cases[] = {
-      {"nominal,2.5,capacitor_rms_voltage,1,V,1,100,110,OK",
+      {"0,nominal,2.5,capacitor_rms_voltage,1,V,1,100,110,OK",
        "d.csv:2: the branch \"2.5\" is not a whole number"},
-      {"nominal,0,capacitor_rms_voltage,1,V,1,100,110,OK",
+      {"0,nominal,0,capacitor_rms_voltage,1,V,1,100,110,OK",
        "d.csv:2: the branch \"0\" is not a number from 1 to 20"},
-      {"nominal,1,capacitor_rms_voltage,1,V,1,-0.5,110,OK",
+      {"0,nominal,1,capacitor_rms_voltage,1,V,1,-0.5,110,OK",
        "d.csv:2: the percent \"-0.5\" is not a number from 0 to 1e6"},
-      {"nominal,1,capacitor_rms_voltage,1,V,1,100,,OK",
+      {"0,nominal,1,capacitor_rms_voltage,1,V,1,100,,OK",
        "d.csv:2: the limit_percent \"\" is not a number from 0 to 1e6"},
-      {"nominal,1,capacitor_rms_voltage,1,V,1,100,infinity,OK",
+      {"0,nominal,1,capacitor_rms_voltage,1,V,1,100,infinity,OK",
        "d.csv:2: the limit_percent \"infinity\" is not a number from 0 to 1e6"},
   };
   for (const Case& c : cases) {
@@ -115,7 +129,7 @@ TEST_F(DutyTables, NumbersOutsideTheirRangesAreRefusedByColumn) {
     EXPECT_FALSE(readDutyTable("d.csv", &p, &e));
     EXPECT_EQ(e.message, c.error);
   }
-  writeFile("d.csv", header + "nominal,20,capacitor_rms_voltage,1,V,1,0,1e6,OK\n");
+  writeFile("d.csv", header + "0,nominal,20,capacitor_rms_voltage,1,V,1,0,1e6,OK\n");
   DutyPicture p;
   DutyTableError e;
   ASSERT_TRUE(readDutyTable("d.csv", &p, &e)) << e.message;

@@ -114,7 +114,8 @@ std::vector<std::string> inputsOf(const std::string& results, const std::string&
   std::vector<std::string> inputs{results};
   if (!dutyTable.empty()) inputs.push_back(dutyTable);
   if (!envelope.empty()) {
-    for (const std::string& table : {envelope, envelopeTableOf(envelope), bandTableOf(envelope)}) {
+    for (const std::string& table :
+         {envelope, envelopeTableOf(envelope), bandTableOf(envelope), verdictTableOf(envelope)}) {
       inputs.push_back(table);
     }
   }

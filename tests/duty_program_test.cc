@@ -30,6 +30,7 @@ class DutyProgram : public ::testing::Test {
 TEST_F(DutyProgram, UndampedBranchesAgreeWithTheHfsRowsOfKorvant) {
   const std::string results = korvantResults("plant13.dat");
   ASSERT_FALSE(results.empty());
+  writeFile("plant13.toml", withConstantResistance(example("plant13.toml")));
   ASSERT_EQ(runDuty({"plant13.dat", "plant13.toml"}).status, kAllWithinLimits);
   const auto duty = dutyValues(readFile("plant13.duty.csv"));
   double worst = 0;
@@ -43,9 +44,9 @@ TEST_F(DutyProgram, UndampedBranchesAgreeWithTheHfsRowsOfKorvant) {
       I2 += r.CORR * r.CORR;
       VI += r.DUC * r.CORR;
     }
-    const std::string b = "nominal/" + std::to_string(J) + "/";
+    const std::string b = "0/" + std::to_string(J) + "/";
     const std::pair<const char*, double> expected[] = {
-        {"capacitor_rms_voltage", std::sqrt(V2)}, {"capacitor_peak_voltage", peak},
+        {"capacitor_rms_voltage", std::sqrt(V2)}, {"capacitor_peak_voltage", std::sqrt(2.0) * peak},
         {"capacitor_rms_current", std::sqrt(I2)}, {"capacitor_reactive_power", 3 * VI / 1e6},
         {"reactor_rms_current", std::sqrt(I2)},
     };
@@ -65,10 +66,11 @@ TEST_F(DutyProgram, Plant13ConsoleAndCsv) {
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.console, readFile(DUTY_DATA "/plant13.console"));
   EXPECT_EQ(readFile("duty.csv"), readFile(DUTY_DATA "/plant13.duty.csv"));
+  EXPECT_EQ(readFile("duty.verdict.csv"), readFile(DUTY_DATA "/plant13.verdict.csv"));
 }
 
 TEST_F(DutyProgram, ACheckOverItsLimitEndsWithStatus3AndStillWritesTheTable) {
-  std::string ratings = example("plant13.toml");
+  std::string ratings = withConstantResistance(example("plant13.toml"));
   const std::size_t first = ratings.find("unit_kv = 8.32");
   ratings.replace(first, 14, "unit_kv = 7.2");
   writeFile("tight.toml", ratings);
@@ -76,9 +78,46 @@ TEST_F(DutyProgram, ACheckOverItsLimitEndsWithStatus3AndStillWritesTheTable) {
   EXPECT_EQ(run.status, kOverLimit);
   EXPECT_NE(run.console.find("Verdict: OVER"), std::string::npos);
   const std::string csv = readFile("plant13.duty.csv");
-  EXPECT_NE(csv.find("nominal,1,capacitor_rms_voltage,8364.931,V,7200,116.1796,110,OVER"),
+  EXPECT_NE(csv.find("0,nominal,1,capacitor_rms_voltage,8364.931,V,7200,116.1796,110,OVER"),
             std::string::npos)
       << csv;
+}
+
+// The console's columns for limits and ratings of any size: a blank between
+// each two, the percent with the digits that tell it from its limit, the
+// limit as the ratings file gives it. Branch 1's rms voltage is 8364.479 V
+// of 8320 V, 100.5346 % (the duty table); with unit_kv = 0.001 it is
+// 836447.9 % of 1 V and the current's rating 1200000 A.
+TEST_F(DutyProgram, ConsoleColumnsKeepApartForAnyRating) {
+  struct Row {
+    const char* from;
+    const char* to;
+    const char* line;  // the console's line that starts with its first 24 characters
+  };
+  const Row rows[] = {
+      {"capacitor_rms_voltage = 110", "capacitor_rms_voltage = 100.53",
+       "  capacitor rms voltage        8364.5 V       8320.0  100.535 % 100.53 %  OVER *"},
+      {"capacitor_rms_voltage = 110", "capacitor_rms_voltage = 100.5346",
+       "  capacitor rms voltage        8364.5 V       8320.0   100.53 % 100.5346 %  OVER *"},
+      {"capacitor_rms_voltage = 110", "capacitor_rms_voltage = 90.8155",
+       "  capacitor rms voltage        8364.5 V       8320.0   100.53 % 90.8155 %  OVER *"},
+      {"capacitor_rms_voltage = 110", "capacitor_rms_voltage = 123456.78",
+       "  capacitor rms voltage        8364.5 V       8320.0   100.53 % 123456.78 %  OK"},
+      {"unit_kv = 8.32", "unit_kv = 0.001",
+       "  capacitor rms voltage        8364.5 V          1.0 836447.89 %   110 %  OVER *"},
+      {"unit_kv = 8.32", "unit_kv = 0.001",
+       "  capacitor rms current        135.35 A     1200000.00     0.01 %   135 %  OK"},
+  };
+  for (const Row& row : rows) {
+    std::string ratings = example("plant13.toml");
+    ratings.replace(ratings.find(row.from), std::string(row.from).size(), row.to);
+    writeFile("plant13.toml", ratings);
+    const std::string console = runDuty({"plant13.dat", "plant13.toml"}).console;
+    const std::string start = std::string(row.line).substr(0, 24);
+    const std::size_t at = console.find(start);
+    ASSERT_NE(at, std::string::npos) << row.to;
+    EXPECT_EQ(console.substr(at, console.find('\n', at) - at), row.line) << row.to;
+  }
 }
 
 // Bad input: one line on stderr naming the file, line and key, status 2 or
@@ -120,6 +159,10 @@ const BadInput kBadInputs[] = {
      kBadInput,
      "korvant-duty: plant13.toml:19: branch[1].resistance_law: is \"square\"; it must be "
      "\"constant\", \"sqrt\" or \"linear\"\n"},
+    {"unknown connection", "resistance_law = \"sqrt\"",
+     "resistance_law = \"sqrt\"\nconnection = \"delta\"", "", "", kBadInput,
+     "korvant-duty: plant13.toml:20: branch[1].connection: is \"delta\"; it must be "
+     "\"ungrounded-wye\" or \"grounded-wye\"\n"},
     {"other standard", "standard = \"IEEE 18-2012\"", "standard = \"IEEE 18-2002\"", "", "",
      kBadInput,
      "korvant-duty: plant13.toml:4: standard: is \"IEEE 18-2002\"; the checks follow \"IEEE "

@@ -71,7 +71,8 @@ std::string output(const std::string& name) { return "also the output \"" + name
 
 std::vector<Case> cases() {
   const std::string full = ": No space left on device\n";
-  const std::string mergedTables[] = {"m.duty.csv", "m.cases.csv", "m.envelope.csv", "m.band.csv"};
+  const std::string mergedTables[] = {"m.case-duty.csv", "m.cases.csv", "m.envelope.csv",
+                                      "m.band.csv", "m.verdict.csv"};
   return {
       // An output that is an input, under any name.
       {"-o the data file", "", "plant13.dat plant13.toml -o plant13.dat", 1,
@@ -90,14 +91,14 @@ std::vector<Case> cases() {
        "sub/p.dat plant13.toml -o chain", 1, collision("chain", input("sub/p.dat"))},
       {"the band table of -o is the data file", "cp plant13.dat s.band.csv",
        "s.band.csv env.toml -o s.duty.csv", 1, collision("s.band.csv", input("s.band.csv"))},
-      {"a table is a dangling link to another", "ln -s new.duty.csv new.cases.csv",
+      {"a table is a dangling link to another", "ln -s new.case-duty.csv new.cases.csv",
        "plant13.dat env.toml -o new.duty.csv", 1,
-       collision("new.cases.csv", output("new.duty.csv"))},
+       collision("new.cases.csv", output("new.case-duty.csv"))},
       {"-o the console's file", "", "plant13.dat plant13.toml -o /dev/stdout", 1,
        collision("/dev/stdout", "the file that the console output goes to")},
-      {"-o an envelope's duty table onto the console's file", "",
-       "plant13.dat env.toml -o /dev/stdout", 1,
-       collision("/dev/stdout", "the file that the console output goes to")},
+      {"an envelope's rows of every case a link to the console's file",
+       "ln -s /dev/stdout tty.case-duty.csv", "plant13.dat env.toml -o tty.duty.csv", 1,
+       collision("tty.case-duty.csv", "the file that the console output goes to")},
       // The case files of --cases.
       {"--cases holds the data file", "", "cases/case-00003.dat env.toml --cases cases", 1,
        collision("cases/case-00003.dat", input("cases/case-00003.dat"))},
@@ -110,34 +111,32 @@ std::vector<Case> cases() {
       {"--cases holds a link to the ratings file", "ln -s ../env.toml cases/case-00001.dat",
        "plant13.dat env.toml --cases cases", 1,
        collision("cases/case-00001.dat", input("env.toml"))},
-      {"--cases holds a dangling link to a table", "ln -s ../new.duty.csv cases/case-00004.dat",
+      {"--cases holds a dangling link to a table",
+       "ln -s ../new.case-duty.csv cases/case-00004.dat",
        "plant13.dat env.toml --cases cases -o new.duty.csv", 1,
-       collision("cases/case-00004.dat", output("new.duty.csv"))},
-      {"-o a case file to be made", "",
-       "plant13.dat env.toml --cases cases -o cases/case-00000.dat", 1,
-       collision("cases/case-00000.dat", output("cases/case-00000.dat"))},
+       collision("cases/case-00004.dat", output("new.case-duty.csv"))},
       {"a shard's case file is the data file", "cp plant13.dat cases/case-00004.dat",
        "cases/case-00004.dat env.toml --cases cases --shard 1/3", 1,
        collision("cases/case-00004.dat", input("cases/case-00004.dat"))},
       // The merge of shards.
       {"merge -o a shard spelt otherwise", kShards,
        "merge -o ./plant13.shard-0-of-2.duty.csv" + kShardNames, 1,
-       mergeCollision("./plant13.shard-0-of-2.duty.csv", input("plant13.shard-0-of-2.duty.csv"))},
+       mergeCollision("./plant13.shard-0-of-2.cases.csv", input("plant13.shard-0-of-2.cases.csv"))},
       {"merge -o a shard by its absolute name", kShards,
        "merge -o @/plant13.shard-1-of-2.duty.csv" + kShardNames, 1,
-       mergeCollision("@/plant13.shard-1-of-2.duty.csv", input("plant13.shard-1-of-2.duty.csv"))},
+       mergeCollision("@/plant13.shard-1-of-2.cases.csv", input("plant13.shard-1-of-2.cases.csv"))},
       {"merge -o a hard link to a shard",
-       kShards + " && ln plant13.shard-0-of-2.duty.csv h.duty.csv",
+       kShards + " && ln plant13.shard-0-of-2.duty.csv h.case-duty.csv",
        "merge -o h.duty.csv" + kShardNames, 1,
-       mergeCollision("h.duty.csv", input("plant13.shard-0-of-2.duty.csv"))},
+       mergeCollision("h.case-duty.csv", input("plant13.shard-0-of-2.duty.csv"))},
       {"merge's band table a link to a shard's",
        kShards + " && ln -s plant13.shard-1-of-2.band.csv m.band.csv",
        "merge -o m.duty.csv" + kShardNames, 1,
        mergeCollision("m.band.csv", input("plant13.shard-1-of-2.band.csv"))},
       // Tables that cannot be written: the earlier ones stay, whole.
-      {"the duty table on a full disk", "ln -sf /dev/full out.duty.csv",
+      {"the rows of every case on a full disk", "ln -sf /dev/full out.case-duty.csv",
        "plant13.dat env.toml -o out.duty.csv", 1,
-       "korvant-duty: cannot write \"out.duty.csv\"" + full},
+       "korvant-duty: cannot write \"out.case-duty.csv\"" + full},
       {"the band table on a full disk, the others whole", "ln -sf /dev/full out.band.csv",
        "plant13.dat env.toml -o out.duty.csv", 1,
        "korvant-duty: cannot write \"out.band.csv\"" + full},
@@ -159,24 +158,29 @@ std::vector<Case> cases() {
        "plant13.dat plant13.toml",
        1,
        "korvant-duty: cannot write the console output" + full,
-       {{"plant13.duty.csv", "plant13.duty.csv"}},
+       {{"plant13.duty.csv", "plant13.duty.csv"}, {"plant13.verdict.csv", "plant13.verdict.csv"}},
        "/dev/full"},
       {"an envelope's console on a full disk, a check over its limit",
        "",
        "plant13.dat plant13-envelope.toml",
        1,
        "korvant-duty: cannot write the console output" + full,
-       {{"plant13.duty.csv", ""},
+       {{"plant13.case-duty.csv", ""},
         {"plant13.cases.csv", ""},
         {"plant13.envelope.csv", ""},
-        {"plant13.band.csv", ""}},
+        {"plant13.band.csv", ""},
+        {"plant13.verdict.csv", ""}},
        "/dev/full"},
       {"a merge's console on a full disk",
        kShards,
        "merge -o m.duty.csv" + kShardNames,
        1,
        "korvant-duty merge: cannot write the console output" + full,
-       {{mergedTables[0], ""}, {mergedTables[1], ""}, {mergedTables[2], ""}, {mergedTables[3], ""}},
+       {{mergedTables[0], ""},
+        {mergedTables[1], ""},
+        {mergedTables[2], ""},
+        {mergedTables[3], ""},
+        {mergedTables[4], ""}},
        "/dev/full"},
       {"the usage on a full disk",
        "",
@@ -247,7 +251,7 @@ void makeFolder() {
   fs::create_directory("cases");
   writeFile("cases/case-00003.dat", data);
   fs::create_directory_symlink("cases", "lcases");
-  for (const char* table : {"duty", "cases", "envelope", "band"}) {
+  for (const char* table : {"duty", "case-duty", "cases", "envelope", "band", "verdict"}) {
     writeFile("out." + std::string(table) + ".csv",
               "an earlier run's " + std::string(table) + "\n");
   }
@@ -335,7 +339,7 @@ TEST(ReliabilityDutyOutputs, AStopEndsTheRunBetweenTwoCasesAndReplacesNoTable) {
     ASSERT_EQ(
         shellStatus(kProgram + " plant13.dat plant13-envelope.toml -o whole.duty.csv >/dev/null"),
         3);
-    whole = readFile("whole.duty.csv");
+    whole = readFile("whole.case-duty.csv");
   }
   struct Stop {
     int signal;
@@ -349,13 +353,14 @@ TEST(ReliabilityDutyOutputs, AStopEndsTheRunBetweenTwoCasesAndReplacesNoTable) {
     ScratchDir dir;
     makeFolder();
     if (!s.earlier) {
-      for (const char* table : {"out.cases.csv", "out.envelope.csv", "out.band.csv"})
+      for (const char* table :
+           {"out.duty.csv", "out.cases.csv", "out.envelope.csv", "out.band.csv", "out.verdict.csv"})
         fs::remove(table);
     }
-    fs::remove("out.duty.csv");
-    ASSERT_EQ(mkfifo("out.duty.csv", 0600), 0);
+    fs::remove("out.case-duty.csv");
+    ASSERT_EQ(mkfifo("out.case-duty.csv", 0600), 0);
     const std::map<std::string, std::string> before = held(".");
-    const int fifo = open("out.duty.csv", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fifo = open("out.case-duty.csv", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(fifo, 0);
     const pid_t pid =
         spawnDuty({"plant13.dat", "plant13-envelope.toml", "-o", "out.duty.csv", "-j", s.threads});

@@ -74,10 +74,10 @@ std::vector<Case> cases() {
   for (int i = 0; i < 10'001; ++i) notes += "1 a note\n";
   const std::string plant13 = example("plant13.dat");
   const std::string lastCase =
-      "case 6 (corner: 1e+30 pu): branch 1's capacitor rms voltage comes out as nan V from the "
+      "case 6 (corner: 1e+38 pu): branch 1's capacitor rms voltage comes out as inf V from the "
       "study's values (korvant's tables show it as ****)";
   const std::string failingEnvelope =
-      withEnvelope("bus_voltage_pu = [1.0, 1e30]\nunit_out = true\n");
+      withEnvelope("bus_voltage_pu = [1.0, 1e38]\nunit_out = true\n");
   return {
       // What crashed, aborted or took all memory.
       {.what = "dotted key of 40,000 parts (80 KB)",
@@ -113,8 +113,11 @@ std::vector<Case> cases() {
        .console =
            replaced(replaced(readFile(std::string(DUTY_DATA) + "/plant13.console"),
                              "plant13.dat against plant13.toml", "study.dat against ratings.toml"),
-                    "Duty table: duty.csv", "Duty table: study.duty.csv"),
-       .written = {{"study.duty.csv", readFile(std::string(DUTY_DATA) + "/plant13.duty.csv")}}},
+                    "Duty table: duty.csv\nVerdict table: duty.verdict.csv",
+                    "Duty table: study.duty.csv\nVerdict table: study.verdict.csv"),
+       .written = {{"study.duty.csv", readFile(std::string(DUTY_DATA) + "/plant13.duty.csv")},
+                   {"study.verdict.csv",
+                    readFile(std::string(DUTY_DATA) + "/plant13.verdict.csv")}}},
       {.what = "a data file that fails to read",
        .arguments = "/proc/self/mem ratings.toml -o study.duty.csv",
        .device = "/proc/self/mem",
@@ -153,16 +156,16 @@ std::vector<Case> cases() {
        .ratings = replaced(example("plant13-envelope.toml"), "monte_carlo = 1000 ",
                            "monte_carlo = 1000000000000 "),
        .arguments = "study.dat ratings.toml -o full.duty.csv -j 1",
-       .setup = [] { fs::create_symlink("/dev/full", "full.duty.csv"); },
+       .setup = [] { fs::create_symlink("/dev/full", "full.case-duty.csv"); },
        .device = "/dev/full",
        .status = 1,
-       // About 2375 bytes a case: the 37 duty rows and the case row of
-       // plant13's case 0 (1919 bytes), and 12 digits more in each of the 38
+       // About 2707 bytes a case: the 37 duty rows and the case row of
+       // plant13's case 0 (2251 bytes), and 12 digits more in each of the 38
        // rows of a case numbered in the 10^12.
        .error = error("ratings.toml:45",
-                      "the envelope will run 1000000000289 cases and write about 2375.0 TB to "
+                      "the envelope will run 1000000000289 cases and write about 2707.0 TB to "
                       "its tables") +
-                "korvant-duty: cannot write \"full.duty.csv\": No space left on device\n"},
+                "korvant-duty: cannot write \"full.case-duty.csv\": No space left on device\n"},
       // Values that made NaN and inf.
       {.what = "bus voltage 0",
        .data = replaced(plant13, "250  12   13.8  60", "250  12   0  60"),
@@ -186,7 +189,7 @@ std::vector<Case> cases() {
        // Ir = 6 x 1.5e-306 / 8.32 = 1.081731e-306 A; 100 x 135.5 A / Ir is
        // beyond 1.8e308.
        .error = error("ratings.toml:12",
-                      "branch[1]: a capacitor rms current of 135.5222 A is no finite percent of "
+                      "branch[1]: a capacitor rms current of 135.35 A is no finite percent of "
                       "its rating of 1.081731e-306 A (from units_in_parallel, unit_kvar, "
                       "unit_kv)")},
       {.what = "a limit of 1.7e308 %",

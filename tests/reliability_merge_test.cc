@@ -218,7 +218,7 @@ std::vector<Case> cases() {
       {"an edited verdict", [] { replaceIn(shard(2, "duty"), ",OK\n", ",OVER\n"); },
        "p.shard-2-of-3.duty.csv: not the table its shard's run wrote (edited?): its digest is "
        "not the duty_digest of p.shard-2-of-3.identity.csv"},
-      {"an edited case", [] { replaceIn(shard(0, "cases"), "\n3,corner", "\n3,sample"); },
+      {"an edited case", [] { replaceIn(shard(0, "cases"), "\n3,contingency", "\n3,sample"); },
        "p.shard-0-of-3.cases.csv: not the table its shard's run wrote (edited?): its digest is "
        "not the cases_digest of p.shard-0-of-3.identity.csv"},
       {"an edited band", [] { replaceIn(shard(0, "band"), "\n2,", "\n2,1"); },
@@ -232,7 +232,7 @@ std::vector<Case> cases() {
        "p.shard-1-of-3.cases.csv:3: case 4 without its rows in p.shard-1-of-3.duty.csv"},
       {"a case's rows without the row of all branches",
        [] {
-         removeLines(shard(1, "duty"), "4,all,");
+         removeLines(shard(1, "duty"), "4,contingency,all,");
          reseal(1);
        },
        // Case 4 is the shard's second: its rows end on line 1 + 2 * 37, one
@@ -242,7 +242,7 @@ std::vector<Case> cases() {
       {"a duty row of a case that is not in the shard",
        [] {
          std::string duty = readFile(shard(1, "duty"));
-         writeFile(shard(1, "duty"), duty + "13,all,losses_total,1,kW,,,,\n");
+         writeFile(shard(1, "duty"), duty + "13,sample,all,losses_total,1,kW,,,,\n");
          reseal(1);
        },
        "p.shard-1-of-3.duty.csv:" + std::to_string(1 + 4 * kRows + 1) +
@@ -267,7 +267,7 @@ std::vector<Case> cases() {
        "p.shard-2-of-3.duty.csv:1: not a duty table of korvant-duty"},
       {"a duty value that is not a number",
        [] {
-         setField(shard(0, "duty"), "3,1,capacitor_rms_voltage,", 3, "x");
+         setField(shard(0, "duty"), "3,contingency,1,capacitor_rms_voltage,", 4, "x");
          reseal(0);
        },
        "p.shard-0-of-3.cases.csv:3: case 3: a duty value that is not a number: x"},
@@ -336,16 +336,23 @@ TEST_F(MergeReliability, OutputsNamedAsTheRunOverEveryCaseNamesThem) {
   makeShards();
   struct Naming {
     std::vector<std::string> o;       // the -o of both
-    std::vector<std::string> tables;  // the names of the four tables
+    std::vector<std::string> tables;  // the names of the five tables
   };
+  // The -o of a run names its nominal duty table: the envelope's tables
+  // take its base, its rows of every case BASE.case-duty.csv.
   const Naming namings[] = {
-      {{"-o", "out.csv"}, {"out.csv", "out.cases.csv", "out.envelope.csv", "out.band.csv"}},
+      {{"-o", "out.csv"},
+       {"out.case-duty.csv", "out.cases.csv", "out.envelope.csv", "out.band.csv",
+        "out.verdict.csv"}},
       {{"-o", "out.duty.csv"},
-       {"out.duty.csv", "out.cases.csv", "out.envelope.csv", "out.band.csv"}},
-      {{"-o", "out"}, {"out", "out.cases.csv", "out.envelope.csv", "out.band.csv"}},
+       {"out.case-duty.csv", "out.cases.csv", "out.envelope.csv", "out.band.csv",
+        "out.verdict.csv"}},
+      {{"-o", "out"},
+       {"out.case-duty.csv", "out.cases.csv", "out.envelope.csv", "out.band.csv",
+        "out.verdict.csv"}},
       // No name: the data file's for the run, the shards' for the merge,
       // both p here. (An empty name is a usage error of both.)
-      {{}, {"p.duty.csv", "p.cases.csv", "p.envelope.csv", "p.band.csv"}},
+      {{}, {"p.case-duty.csv", "p.cases.csv", "p.envelope.csv", "p.band.csv", "p.verdict.csv"}},
   };
   for (const Naming& n : namings) {
     SCOPED_TRACE(n.o.empty() ? "no -o" : n.o.back());

@@ -49,11 +49,11 @@ const std::string kStudy = results::test::withBanner();
 // them: a duty table, and an envelope (s.envelope.csv, s.band.csv beside
 // s.cases.csv) whose band spans the hand-written study's scan.
 const std::string kDutyTable =
-    "case,branch,check,value,unit,rating,percent,limit_percent,verdict\n"
-    "nominal,1,capacitor_rms_voltage,8364.931,V,8320,100.54,110,OK\n"
-    "nominal,1,reactor_rms_current,135.5222,A,120,112.9352,100,OVER\n"
-    "nominal,1,losses_total,17.26376,kW,,,,\n"
-    "nominal,all,losses_total,25.54186,kW,,,,\n";
+    "case,case_kind,branch,check,value,unit,rating,percent,limit_percent,verdict\n"
+    "0,nominal,1,capacitor_rms_voltage,8364.931,V,8320,100.54,110,OK\n"
+    "0,nominal,1,reactor_rms_current,135.5222,A,120,112.9352,100,OVER\n"
+    "0,nominal,1,losses_total,17.26376,kW,,,,\n"
+    "0,nominal,all,losses_total,25.54186,kW,,,,\n";
 const std::string kEnvelopeTable =
     "item,branch,unit,highest,highest_case,lowest,lowest_case,limit_percent,verdict\n"
     "capacitor_rms_voltage,1,%,106.4157,262,99.65643,2,110,OK\n"
@@ -235,7 +235,7 @@ std::vector<Case> cases() {
        .setup =
            [] {
              writeFile("study.duty.csv",
-                       replaced(kDutyTable, "nominal,1,reactor", "nominal,21,reactor"));
+                       replaced(kDutyTable, "0,nominal,1,reactor", "0,nominal,21,reactor"));
            },
        .status = 2,
        .error = "korvant-plot: study.duty.csv:3: the branch \"21\" is not a number from 1 to "

@@ -58,6 +58,16 @@ inline std::string example(const std::string& name) {
   return readFile(std::string(KORVANT_EXAMPLES) + "/" + name);
 }
 
+// Ratings whose reactors keep their RS at every order, as korvant's tables
+// do: the duty figures are then korvant's own.
+inline std::string withConstantResistance(std::string ratings) {
+  const std::string law = "resistance_law = \"sqrt\"";
+  for (std::size_t at = 0; (at = ratings.find(law, at)) != std::string::npos;) {
+    ratings.replace(at, law.size(), "resistance_law = \"constant\"");
+  }
+  return ratings;
+}
+
 // An element's rows of korvant's HFS table with an order (harmonics and
 // fundamental): CORR and DUC.
 struct HfsRow {
@@ -76,12 +86,13 @@ inline std::vector<HfsRow> hfsRows(const std::string& results, int J) {
   return rows;
 }
 
-// The value column of a duty table, by "case/branch/check".
+// The value column of a duty table, by "case/branch/check" (case 0 the
+// nominal study).
 inline std::map<std::string, double> dutyValues(const std::string& csv) {
   std::map<std::string, double> values;
   const auto rows = csvRows(csv);
   for (std::size_t i = 1; i < rows.size(); ++i) {
-    values[rows[i][0] + "/" + rows[i][1] + "/" + rows[i][2]] = std::stod(rows[i][3]);
+    values[rows[i][0] + "/" + rows[i][2] + "/" + rows[i][3]] = std::stod(rows[i][4]);
   }
   return values;
 }
