@@ -1,28 +1,15 @@
 #include "duty/input_files.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "analysis/records/input_error.h"
+#include "duty/text_file.h"
 
 namespace duty {
 namespace {
 
 constexpr std::size_t kBufferBytes = 64 * 1024;
-
-std::FILE* openInput(const std::string& path, std::string& error) {
-  std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored)) {
-    error = std::make_error_code(std::errc::is_a_directory).message();
-    return nullptr;
-  }
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) error = std::strerror(errno);
-  return file;
-}
 
 }  // namespace
 
@@ -70,23 +57,12 @@ std::unique_ptr<DataFileBuffer> openDataFile(const std::string& path, std::strin
 }
 
 std::optional<std::string> readRatingsFile(const std::string& path, std::string& error) {
-  std::FILE* file = openInput(path, error);
-  if (file == nullptr) return std::nullopt;
   std::string text;
-  char buffer[65536];
-  while (text.size() <= kMaxRatingsBytes) {
-    const std::size_t wanted = std::min(sizeof buffer, kMaxRatingsBytes + 1 - text.size());
-    const std::size_t n = std::fread(buffer, 1, wanted, file);
-    if (n == 0) break;
-    text.append(buffer, n);
-  }
-  const bool failed = std::ferror(file) != 0;
-  const int code = errno;
-  std::fclose(file);
-  if (failed) {
-    error = std::strerror(code);
-    return std::nullopt;
-  }
+  const auto upToTheLimit = [&text](std::string_view block) {
+    text += block.substr(0, kMaxRatingsBytes + 1 - text.size());
+    return text.size() <= kMaxRatingsBytes;
+  };
+  if (!readBlocks(path, upToTheLimit, error)) return std::nullopt;
   return text;
 }
 

@@ -1,22 +1,11 @@
 #include "duty/large_run.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "analysis/records/size_text.h"
 
 namespace duty {
 namespace {
-
-std::string approximateSize(double bytes) {
-  char text[32];
-  if (bytes >= 1e12) {
-    std::snprintf(text, sizeof text, "%.1f TB", bytes / 1e12);
-  } else if (bytes >= 1e9) {
-    std::snprintf(text, sizeof text, "%.1f GB", bytes / 1e9);
-  } else {
-    std::snprintf(text, sizeof text, "%.0f MB", bytes / 1e6);
-  }
-  return text;
-}
 
 int decimalDigits(std::int64_t n) {
   int digits = 1;
@@ -59,7 +48,7 @@ void noteLargeRun(std::ostream& err, const CaseEvaluator& evaluator, const Envel
   } else {
     err << "the envelope will run " << size.total << " cases";
   }
-  err << " and write about " << approximateSize(bytes)
+  err << " and write about " << korvant::approximateSize(bytes)
       << (size.caseFiles ? " to its tables and case files\n" : " to its tables\n");
 }
 

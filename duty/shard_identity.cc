@@ -1,11 +1,10 @@
 #include "duty/shard_identity.h"
 
 #include <array>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "duty/number_text.h"
+#include "duty/text_file.h"
 
 namespace duty {
 namespace {
@@ -130,23 +129,12 @@ std::uint64_t digestOf(std::string_view bytes) {
 }
 
 std::optional<std::uint64_t> fileDigest(const std::string& path, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    error = std::strerror(errno);
-    return std::nullopt;
-  }
   Digest digest;
-  static constexpr std::size_t kChunk = 1 << 16;
-  std::string buffer(kChunk, '\0');
-  std::size_t n;
-  while ((n = std::fread(buffer.data(), 1, kChunk, file)) > 0) digest.add({buffer.data(), n});
-  const bool failed = std::ferror(file) != 0;
-  const int code = errno;
-  std::fclose(file);
-  if (failed) {
-    error = std::strerror(code);
-    return std::nullopt;
-  }
+  const auto add = [&digest](std::string_view block) {
+    digest.add(block);
+    return true;
+  };
+  if (!readBlocks(path, add, error)) return std::nullopt;
   return digest.value();
 }
 

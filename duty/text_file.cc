@@ -4,24 +4,45 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace duty {
 
-std::optional<std::string> readWholeFile(const std::string& path, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    error = std::strerror(errno);
-    return std::nullopt;
+std::FILE* openInput(const std::string& path, std::string& error) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) {
+    error = std::make_error_code(std::errc::is_a_directory).message();
+    return nullptr;
   }
-  std::string text;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) error = std::strerror(errno);
+  return file;
+}
+
+bool readBlocks(const std::string& path, const std::function<bool(std::string_view)>& take,
+                std::string& error) {
+  std::FILE* file = openInput(path, error);
+  if (file == nullptr) return false;
   char buffer[65536];
   std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0 && take({buffer, n})) {
+  }
   const bool failed = std::ferror(file) != 0;
   const int code = errno;
   std::fclose(file);
-  if (failed) {
-    error = std::strerror(code);
+  if (failed) error = std::strerror(code);
+  return !failed;
+}
+
+std::optional<std::string> readWholeFile(const std::string& path, std::string& error) {
+  std::string text;
+  if (!readBlocks(
+          path,
+          [&text](std::string_view block) {
+            text += block;
+            return true;
+          },
+          error)) {
     return std::nullopt;
   }
   return text;

@@ -3,6 +3,7 @@
 // tools has. Errors come back as the system's message.
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,16 @@
 #include "system/pending_file.h"
 
 namespace duty {
+
+// The file opened for reading; nullptr with `error` set to the system's
+// message (a folder is refused as the system refuses to read it).
+std::FILE* openInput(const std::string& path, std::string& error);
+
+// Reads the file block by block, each given to `take` until the end or until
+// `take` returns false; false with `error` set when it cannot be opened or
+// read.
+bool readBlocks(const std::string& path, const std::function<bool(std::string_view)>& take,
+                std::string& error);
 
 // The bytes of the file, or nothing with `error` set.
 std::optional<std::string> readWholeFile(const std::string& path, std::string& error);

@@ -10,6 +10,7 @@
 #include "analysis/harmonics/scan_rows.h"
 #include "analysis/records/free_format.h"
 #include "analysis/records/record_writer.h"
+#include "analysis/records/size_text.h"
 
 namespace korvant {
 namespace {
@@ -24,16 +25,6 @@ int pointCount(float points) {
 // An FS row with its line end: 6 + 3 + 3 x 17 + 1 + 1 bytes, also with the
 // point number shown as ***.
 constexpr double kRowBytes = 62;
-
-std::string approximateSize(double bytes) {
-  char text[32];
-  if (bytes >= 1e9) {
-    std::snprintf(text, sizeof text, "%.1f GB", bytes / 1e9);
-  } else {
-    std::snprintf(text, sizeof text, "%.0f MB", bytes / 1e6);
-  }
-  return text;
-}
 
 // A mistyped count (1e9 for 1e3) would fill the disk for hours: say what is
 // coming, once, before the first row. Nothing limits the count, so the scan
